@@ -1,0 +1,167 @@
+#include "page_text.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "page_scan.h"
+#include "word_table.h"
+
+namespace {
+
+using page_text::is_letter;
+using page_text::is_white_space;
+
+TEST(PageText, ByteClassesMatchTheCLocale) {
+  std::setlocale(LC_ALL, "C");
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    EXPECT_EQ(is_white_space(b), std::isspace(c) != 0) << c;
+    EXPECT_EQ(is_letter(b), std::isalpha(c) != 0) << c;
+    EXPECT_EQ(page_text::to_lower(b), static_cast<unsigned char>(std::tolower(c))) << c;
+  }
+}
+
+TEST(PageText, WordTokenCutsNonLettersAtBothEnds) {
+  struct Case {
+    std::string raw;
+    std::string token;
+  };
+  const Case cases[] = {
+      {"(Hello),", "hello"}, {"don't", "don't"},  {"e-mail", "e-mail"},
+      {"ALPHA-7", "alpha"},  {"3D", "d"},         {"x86", "x"},
+      {"...", ""},           {"1999", ""},        {"", ""},
+      {"caf\xE9", "caf"},    {"na\xEFve", "na\xEFve"}, {"\xC3\x89T\xC3\x89", "t"},
+      {"STOPWORD", "stopword"}, {"[A-Z]", "a-z"},
+  };
+  for (const Case& c : cases) {
+    std::string raw = c.raw;
+    EXPECT_EQ(page_text::lower_word_token(raw.data(), raw.size()), c.token) << c.raw;
+  }
+}
+
+TEST(PageText, StopWordsAreExactlyTheTen) {
+  for (const char* w : {"the", "of", "and", "to", "in", "that", "is", "was", "for", "with"}) {
+    EXPECT_TRUE(page_text::is_stop_word(w)) << w;
+  }
+  for (const char* w : {"within", "an", "on", "it", "be", "a", "i", "The", "thee", "", "withs"}) {
+    EXPECT_FALSE(page_text::is_stop_word(w)) << w;
+  }
+}
+
+// Records what the scanner reports: tokens, with "|" for each formfeed.
+template <bool kEvery>
+struct RecordingSink {
+  static constexpr bool kEveryWord = kEvery;
+  std::vector<std::string> events;
+  void on_word(std::string_view token) { events.emplace_back(token); }
+  void on_formfeed() { events.emplace_back("|"); }
+};
+
+// Writes `text` to an unnamed temporary file and returns its descriptor,
+// positioned at the start.
+int temp_fd(const std::string& text) {
+  std::FILE* f = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fflush(f);
+  const int fd = ::dup(fileno(f));
+  std::fclose(f);
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+template <bool kEvery>
+std::vector<std::string> scan(const std::string& text, std::size_t block_size) {
+  const int fd = temp_fd(text);
+  RecordingSink<kEvery> sink;
+  EXPECT_EQ(page_text::scan_page_text(fd, sink, block_size), page_text::read_status::ok);
+  ::close(fd);
+  return sink.events;
+}
+
+using Events = std::vector<std::string>;
+
+// Every case is scanned with every small block size, so that each block end
+// falls inside a word, on a white-space byte and between CR and LF.
+TEST(PageScan, SkipsEmptyWordsWhenCounting) {
+  struct Case {
+    std::string text;
+    Events events;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"abc", {"abc"}},
+      {"  Abc  dEF\n", {"abc", "def"}},
+      {"abc\fdef", {"abc", "|", "def"}},
+      {"\f\fx\f", {"|", "|", "x", "|"}},
+      {"(Alpha),\r\n--  Beta.", {"alpha", "", "beta"}},
+      {"long-word-across-blocks end", {"long-word-across-blocks", "end"}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t block = 1; block <= 9; ++block) {
+      EXPECT_EQ(scan<false>(c.text, block), c.events) << c.text << " block " << block;
+    }
+  }
+}
+
+TEST(PageScan, ReportsEveryWordAndFoldsCrLf) {
+  struct Case {
+    std::string text;
+    Events events;
+  };
+  const std::vector<Case> cases = {
+      {"", {""}},
+      {"abc", {"abc"}},
+      {"abc ", {"abc", ""}},
+      {"a  b", {"a", "", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r", {"a", ""}},
+      {"page\flabels", {"page", "|", "labels"}},
+      {"page\n\flabels", {"page", "", "|", "labels"}},
+      {"x - y", {"x", "", "y"}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t block = 1; block <= 9; ++block) {
+      EXPECT_EQ(scan<true>(c.text, block), c.events) << c.text << " block " << block;
+    }
+  }
+}
+
+TEST(PageScan, DirectoryIsUnreadable) {
+  const int fd = ::open(".", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  RecordingSink<true> sink;
+  EXPECT_EQ(page_text::scan_page_text(fd, sink), page_text::read_status::unreadable);
+  EXPECT_TRUE(sink.events.empty());
+  ::close(fd);
+}
+
+TEST(WordTable, InternsEachWordOnce) {
+  page_text::word_table table;
+  std::vector<std::string> words;
+  for (int i = 0; i < 5000; ++i) words.push_back(std::to_string(i * 7919) + "w");
+  words.push_back("");
+  words.push_back("a-much-longer-word-than-sixteen-bytes");
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(page_text::intern_word(table, words[i]), i);
+  }
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(page_text::intern_word(table, words[i]), i);
+    EXPECT_EQ(page_text::find_word(table, words[i]), i);
+    EXPECT_EQ(page_text::word_text(table, static_cast<page_text::word_id>(i)), words[i]);
+  }
+  EXPECT_EQ(page_text::find_word(table, "absent"), page_text::kNoWord);
+  EXPECT_EQ(page_text::word_count(table), words.size());
+}
+
+}  // namespace
