@@ -1,0 +1,47 @@
+// Runs a built program as a child process and captures what it writes.
+//
+// Command-line tests compare every byte of standard output and standard
+// error and the exit status, so the child gets its own pipes, both drained
+// together (poll) so that neither can block the other.
+#ifndef TESTS_RUN_PROGRAM_H_
+#define TESTS_RUN_PROGRAM_H_
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Where the child's standard input comes from.
+struct stdin_source {
+  enum kind_t { null_device, text_pipe, file, closed } kind = null_device;
+  std::string data;  // the bytes sent through a pipe, or the file name
+
+  static stdin_source pipe(std::string text) { return {text_pipe, std::move(text)}; }
+  static stdin_source from_file(std::string path) { return {file, std::move(path)}; }
+  static stdin_source none() { return {closed, {}}; }
+};
+
+struct run_result {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal number
+};
+
+// Runs `program` with `args` (not including the program name). When
+// `stdout_path` is not empty, standard output goes to that file instead of
+// being captured (e.g. "/dev/full").
+run_result run(const std::string& program, const std::vector<std::string>& args,
+               const stdin_source& in = {}, const std::string& stdout_path = {});
+
+// A fresh empty directory for the files of one test, removed at exit.
+std::string scratch_dir();
+
+// Writes `text` to the file `dir`/`name` and returns its path.
+std::string write_file(const std::string& dir, const std::string& name,
+                       const std::string& text);
+
+std::string read_file(const std::string& path);
+
+}  // namespace cli
+
+#endif  // TESTS_RUN_PROGRAM_H_
