@@ -1,1 +1,177 @@
-int main(){}
+// termsift: picks out the keywords of a document from its page text.
+//
+//   termsift <window size> <report style> <filename>
+//
+// Reads the page text (a file, or standard input for "-"), counts its words
+// page by page, selects the words concentrated in some window of
+// consecutive pages, and writes the reports that the report style names.
+// Exit status 0 when the reports were written, 1 otherwise.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "command_line.h"
+#include "keyword_selection.h"
+#include "reports.h"
+#include "word_counts.h"
+
+namespace {
+
+using namespace termsift;
+
+constexpr std::string_view kUsage =
+    "termsift 1.0, Identifies Keywords from a Doc's Full Text\n"
+    "\n"
+    "   termsift requires three arguments: \n"
+    "      <window size> <report style> <filename>\n"
+    "   where: \n"
+    "      <window size> is given in pages,\n"
+    "      <report style> is:\n"
+    "         keywords_only,\n"
+    "         frequency,\n"
+    "         reading_order,\n"
+    "         reading_order_repeat,\n"
+    "         all_reports,\n"
+    "      <filename> is the name of a text file with formfeed (0x0c)\n"
+    "         page delimiters, as created by xpdf's pdftotext, for example.\n"
+    "         When processing data from stdin, use a hyphen (-) for the filename.\n"
+    "\n"
+    "   See Also: xpdf's pdftotext, leafcite\n";
+
+// Writes one message line to standard error, after whatever standard output
+// holds, so that the two streams interleave as if both were line-buffered.
+void message(std::string_view line) {
+  std::fflush(stdout);
+  std::string text(line);
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+int usage() {
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  return 1;
+}
+
+int open_error(std::string_view name) {
+  message("error: unable to open file: " + std::string(name));
+  return usage();
+}
+
+// Ends a run whose reports have been written: exit status 1 when standard
+// output could not take them.
+int finish_output() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    message("error: unable to write output");
+    return 1;
+  }
+  return 0;
+}
+
+// A writable anonymous temporary file for a copy of the input, placed above
+// the standard descriptors even when one of them is closed; -1 on failure.
+int make_copy_file() {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return -1;
+  const int fd = ::fcntl(fileno(file), F_DUPFD_CLOEXEC, 3);
+  std::fclose(file);
+  return fd;
+}
+
+// Writes one reading-order report: its title line, the keyword line read
+// from the start of the input, and an empty line. False on a read error.
+bool write_reading_order(const char* title, int fd, const keyword_set& keywords, bool repeat) {
+  std::fputs(title, stdout);
+  // Input that cannot be repositioned gives an empty keyword line; a pipe
+  // never gets here, since it is read from its copy.
+  if (::lseek(fd, 0, SEEK_SET) == 0 &&
+      print_reading_order(fd, stdout, keywords, repeat) == page_text::read_status::read_error) {
+    return false;
+  }
+  std::fputs("\n\n", stdout);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return usage();
+  const std::optional<report_style> style = parse_report_style(argv[2]);
+  if (!style) return usage();
+  const std::string_view name = argv[3];
+
+  int fd = 0;
+  if (name == "-") {
+    if (::fcntl(0, F_GETFD) < 0) return open_error(name);
+  } else {
+    fd = ::open(argv[3], O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return open_error(name);
+  }
+  std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
+
+  // The reading-order reports read the input again from its start. Input
+  // that cannot be repositioned (a pipe) is copied aside while it is counted.
+  const bool reread = writes_reading_order(*style);
+  int reread_fd = fd;
+  int copy_fd = -1;
+  if (reread && ::lseek(fd, 0, SEEK_CUR) < 0) {
+    copy_fd = make_copy_file();
+    if (copy_fd < 0) {
+      message("error: unable to keep a copy of the input: " + std::string(name));
+      return 1;
+    }
+    reread_fd = copy_fd;
+  }
+
+  counted_text text = make_counted_text();
+  const count_result counted = count_page_words(fd, text, copy_fd);
+  if (counted.read == page_text::read_status::unreadable) return open_error(name);
+  if (counted.read == page_text::read_status::read_error) {
+    message("error: unable to read file: " + std::string(name));
+    return 1;
+  }
+  if (counted.copy_failed) {
+    message("error: unable to keep a copy of the input: " + std::string(name));
+    return 1;
+  }
+
+  std::int32_t window_size = parse_window_size(argv[1]);
+  if (window_size < 1 || static_cast<std::uint64_t>(window_size) > distinct_word_count(text)) {
+    window_size = 2;
+    message("warning: invalid window size; defaulting to 2");
+  }
+
+  keywords_by_count by_count;
+  keyword_set keywords;
+  select_keywords(text, static_cast<std::uint64_t>(window_size), by_count, keywords);
+
+  std::fputs("#arguments - input file: ", stdout);
+  std::fwrite(name.data(), 1, name.size(), stdout);
+  std::fprintf(stdout, " - window size: %d\n", window_size);
+
+  if (*style == report_style::keywords_only) print_keywords_only(stdout, by_count);
+  if (*style == report_style::frequency || *style == report_style::all_reports) {
+    print_frequency(stdout, by_count);
+  }
+  const struct {
+    bool wanted;
+    const char* title;
+    bool repeat;
+  } reading_orders[] = {
+      {*style == report_style::reading_order || *style == report_style::all_reports,
+       "#reading_order (keywords listed in reading order, with no repeats)\n", false},
+      {*style == report_style::reading_order_repeat || *style == report_style::all_reports,
+       "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n", true},
+  };
+  for (const auto& report : reading_orders) {
+    if (report.wanted && !write_reading_order(report.title, reread_fd, keywords, report.repeat)) {
+      message("error: unable to read file: " + std::string(name));
+      return 1;
+    }
+  }
+  return finish_output();
+}

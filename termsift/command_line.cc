@@ -1,0 +1,47 @@
+#include "command_line.h"
+
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "page_text.h"
+
+namespace termsift {
+
+std::optional<report_style> parse_report_style(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, report_style>, 5> kStyles = {{
+      {"keywords_only", report_style::keywords_only},
+      {"frequency", report_style::frequency},
+      {"reading_order", report_style::reading_order},
+      {"reading_order_repeat", report_style::reading_order_repeat},
+      {"all_reports", report_style::all_reports},
+  }};
+  for (const auto& [text, style] : kStyles) {
+    if (name == text) return style;
+  }
+  return std::nullopt;
+}
+
+bool writes_reading_order(report_style style) {
+  return style == report_style::reading_order || style == report_style::reading_order_repeat ||
+         style == report_style::all_reports;
+}
+
+std::int32_t parse_window_size(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && page_text::is_white_space(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulate the magnitude, capped just past the largest value either sign
+  // can take, so that any number of digits gives a saturated result.
+  constexpr std::int64_t kCap = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kCap) value = kCap;
+  }
+  if (negative) return static_cast<std::int32_t>(-value);
+  return static_cast<std::int32_t>(value == kCap ? kCap - 1 : value);
+}
+
+}  // namespace termsift

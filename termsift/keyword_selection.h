@@ -1,0 +1,53 @@
+// Keyword selection by page window.
+//
+// A keyword is a word that occurs at least three times in the document and
+// of whose weighted occurrences some window of `window_size` consecutive
+// pages holds more than 65 %. An occurrence weighs as much as its page has
+// stop words, so the weighted count of word w over a set of pages is the sum
+// of (page weight x count of w on the page).
+#ifndef TERMSIFT_KEYWORD_SELECTION_H_
+#define TERMSIFT_KEYWORD_SELECTION_H_
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "word_counts.h"
+
+namespace termsift {
+
+// Weighted counts need more than 64 bits in the worst case: a page weight
+// and a count can each pass 2^32.
+__extension__ typedef unsigned __int128 weight_t;
+
+// Document count -> the keywords with that count, in byte order.
+using keywords_by_count = std::map<std::uint64_t, std::set<std::string>>;
+using keyword_set = std::set<std::string>;
+
+// True when a window weight `a` out of a document weight `b` is a share of
+// more than 65 %: 20a > 13b, exactly, so a share of exactly 0.65 fails and
+// b = 0 always fails. No overflow: a <= b <= (number of tokens)^2 < 2^122.
+inline bool passes_share_test(weight_t a, weight_t b) { return 20 * a > 13 * b; }
+
+// Adds the weighted counts of pages first_page .. first_page + page_count - 1
+// of `pages` into `target`, indexed by word id and at least as long as the
+// word table; nothing is cleared. A run that reaches past the last page adds
+// nothing and writes "error: fill_window overrun" to standard error.
+void fill_window(const page_counts& pages, std::vector<weight_t>& target,
+                 std::uint64_t first_page, std::uint64_t page_count);
+
+// Selects the keywords of `text` for windows of `window_size` pages (at
+// least 1; larger than the page count selects nothing) and adds them to
+// `by_count`, under their document counts, and to `keywords`.
+//
+// Every window of the document is tested, but each in time proportional to
+// the pages that enter and leave it: see the definition for why that finds
+// exactly the words that some window selects.
+void select_keywords(const counted_text& text, std::uint64_t window_size,
+                     keywords_by_count& by_count, keyword_set& keywords);
+
+}  // namespace termsift
+
+#endif  // TERMSIFT_KEYWORD_SELECTION_H_
