@@ -30,6 +30,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,22 +57,71 @@ inline ssize_t read_block(int fd, char* data, std::size_t size) {
   }
 }
 
+namespace detail {
+
+// The position of the first set bit of `bits` at or after `from`, or `limit`
+// when there is none before `limit`.
+inline std::size_t next_set_bit(const std::uint64_t* bits, std::size_t from, std::size_t limit) {
+  std::size_t i = from >> 6;
+  std::uint64_t word = bits[i] & (~std::uint64_t{0} << (from & 63));
+  while (word == 0) {
+    if ((++i << 6) >= limit) return limit;
+    word = bits[i];
+  }
+  const std::size_t found = (i << 6) + static_cast<std::size_t>(__builtin_ctzll(word));
+  return found < limit ? found : limit;
+}
+
+// The position of the first clear bit of `bits` at or after `from`, or
+// `limit` when there is none before `limit`.
+inline std::size_t next_clear_bit(const std::uint64_t* bits, std::size_t from, std::size_t limit) {
+  std::size_t i = from >> 6;
+  std::uint64_t word = ~bits[i] & (~std::uint64_t{0} << (from & 63));
+  while (word == 0) {
+    if ((++i << 6) >= limit) return limit;
+    word = ~bits[i];
+  }
+  const std::size_t found = (i << 6) + static_cast<std::size_t>(__builtin_ctzll(word));
+  return found < limit ? found : limit;
+}
+
+// The position of the last set bit of `bits` at or before `from`; there must
+// be one.
+inline std::size_t last_set_bit(const std::uint64_t* bits, std::size_t from) {
+  std::size_t i = from >> 6;
+  const unsigned shift = 63 - static_cast<unsigned>(from & 63);
+  std::uint64_t word = (bits[i] << shift) >> shift;
+  while (word == 0) word = bits[--i];
+  return (i << 6) + 63 - static_cast<std::size_t>(__builtin_clzll(word));
+}
+
+// The position of the first formfeed in data[from, n), or n.
+inline std::size_t find_formfeed(const char* data, std::size_t from, std::size_t n) {
+  const void* found = std::memchr(data + from, kFormfeed, n - from);
+  return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+}
+
+}  // namespace detail
+
 // Reads `fd` to its end in blocks of `block_size` bytes (tests use tiny
 // blocks to put block ends everywhere) and reports its words to `sink`.
+//
+// Each block is first lower-cased and classified as a whole (see
+// classify_block), so that word ends and letters are found by bit scans
+// rather than by a branch on every byte.
 template <class Sink>
 read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize) {
   constexpr bool kEveryWord = Sink::kEveryWord;
-  // One byte more than a block holds: a blank after the data stops the word
-  // scan without a bounds test on every byte.
-  std::unique_ptr<char[]> block(new char[block_size + 1]);
+  // Room for padding with blanks up to a whole number of 64-byte groups, at
+  // least one: a blank after the data ends the last word of the block.
+  std::unique_ptr<char[]> block(new char[block_size + 64]);
+  const std::size_t bit_words = block_size / 64 + 2;
+  std::unique_ptr<std::uint64_t[]> white(new std::uint64_t[bit_words]);
+  std::unique_ptr<std::uint64_t[]> letters(new std::uint64_t[bit_words]);
   std::string carry;  // the start of a raw word that runs over a block end
   bool skip_lf = false;
   bool any_read = false;
   read_status status = read_status::ok;
-
-  auto finish = [&sink](char* raw, std::size_t size) {
-    sink.on_word(lower_word_token(raw, size));
-  };
 
   for (;;) {
     ssize_t got = read_block(fd, block.get(), block_size);
@@ -80,52 +131,65 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
     }
     any_read = true;
     if (got == 0) break;
-    std::size_t n = static_cast<std::size_t>(got);
+    const std::size_t n = static_cast<std::size_t>(got);
     if constexpr (requires { sink.on_block(block.get(), n); }) {
       sink.on_block(block.get(), n);
     }
-    char* p = block.get();
-    char* const end = p + n;
-    *end = ' ';
+    char* const data = block.get();
+    classify_block(data, n, white.get(), letters.get());
+
+    std::size_t next_formfeed = kEveryWord ? n : detail::find_formfeed(data, 0, n);
+    std::size_t pos = 0;
     if (skip_lf) {
       skip_lf = false;
-      if (*p == '\n') ++p;
+      if (data[0] == '\n') pos = 1;
     }
-    char* start = p;  // start of the current raw word within this block
     for (;;) {
-      while (!is_white_space(static_cast<unsigned char>(*p))) ++p;
-      if (p == end) {
-        carry.append(start, p);
+      // The raw word [pos, end) ends at the next white-space byte; the blank
+      // padding guarantees one at n at the latest.
+      const std::size_t end = detail::next_set_bit(white.get(), pos, n);
+      if (end == n) {
+        carry.append(data + pos, n - pos);
         break;
       }
       if (!carry.empty()) {
-        carry.append(start, p);
-        finish(carry.data(), carry.size());
+        carry.append(data + pos, end - pos);
+        sink.on_word(lower_word_token(carry.data(), carry.size()));
         carry.clear();
-      } else if (kEveryWord || p != start) {
-        finish(start, static_cast<std::size_t>(p - start));
-      }
-      const char c = *p++;
-      if (c == kFormfeed) {
-        sink.on_formfeed();
-      } else if (kEveryWord && c == '\r') {
-        // CR LF is one line end; the LF may open the next block.
-        if (p == end) {
-          skip_lf = true;
-        } else if (*p == '\n') {
-          ++p;
+      } else if (kEveryWord || end != pos) {
+        const std::size_t first = detail::next_set_bit(letters.get(), pos, end);
+        if (first == end) {
+          sink.on_word({});
+        } else {
+          const std::size_t last = detail::last_set_bit(letters.get(), end - 1);
+          sink.on_word(std::string_view(data + first, last - first + 1));
         }
       }
-      if constexpr (!kEveryWord) {
-        for (; p != end && is_white_space(static_cast<unsigned char>(*p)); ++p) {
-          if (*p == kFormfeed) sink.on_formfeed();
+      if constexpr (kEveryWord) {
+        const char c = data[end];
+        pos = end + 1;
+        if (c == kFormfeed) {
+          sink.on_formfeed();
+        } else if (c == '\r') {
+          // CR LF is one line end; the LF may open the next block.
+          if (pos == n) {
+            skip_lf = true;
+          } else if (data[pos] == '\n') {
+            ++pos;
+          }
+        }
+      } else {
+        // Skip the whole run of white space, reporting the formfeeds in it.
+        pos = detail::next_clear_bit(white.get(), end + 1, n);
+        while (next_formfeed < pos) {
+          sink.on_formfeed();
+          next_formfeed = detail::find_formfeed(data, next_formfeed + 1, n);
         }
       }
-      start = p;
     }
   }
   if (!carry.empty()) {
-    finish(carry.data(), carry.size());
+    sink.on_word(lower_word_token(carry.data(), carry.size()));
   } else if (kEveryWord && status != read_status::unreadable) {
     sink.on_word({});
   }

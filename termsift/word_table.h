@@ -87,28 +87,32 @@ inline std::uint64_t hash_word(std::string_view word) {
   return detail::mix(h);
 }
 
-// The id of `word`, or kNoWord when the table does not hold it.
-inline word_id find_word(const word_table& table, std::string_view word,
-                         std::uint64_t hash) {
-  const std::uint64_t mask = table.slots.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(hash >> 32);
-  for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
-    const word_slot& slot = table.slots[i];
-    if (slot.id_plus_1 == 0) return kNoWord;
-    if (slot.tag == tag && word_text(table, slot.id_plus_1 - 1) == word) {
-      return slot.id_plus_1 - 1;
-    }
-  }
-}
-
-inline word_id find_word(const word_table& table, std::string_view word) {
-  return find_word(table, word, hash_word(word));
-}
-
 namespace detail {
 
+// True when the `n` bytes at `a` and at `b` are the same. Words are short:
+// up to eight bytes are compared with two overlapping loads and no loop.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a);
+  const auto* y = reinterpret_cast<const unsigned char*>(b);
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (load64(x + i) != load64(y + i)) return false;
+    }
+    return load64(x + n - 8) == load64(y + n - 8);
+  }
+  if (n >= 4) return load32(x) == load32(y) && load32(x + n - 4) == load32(y + n - 4);
+  // Positions 0, n / 2 and n - 1 cover every byte of a word of 1 to 3 bytes.
+  return n == 0 || (x[0] == y[0] && x[n >> 1] == y[n >> 1] && x[n - 1] == y[n - 1]);
+}
+
+inline bool holds(const word_table& table, word_id id, std::string_view word) {
+  const std::uint64_t begin = table.start[id];
+  return table.start[id + 1] - begin == word.size() &&
+         same_bytes(table.text.data() + begin, word.data(), word.size());
+}
+
 // Doubles the slot array and places every word anew.
-inline void grow(word_table& table) {
+[[gnu::noinline]] inline void grow(word_table& table) {
   std::vector<word_slot> slots(table.slots.size() * 2);
   const std::uint64_t mask = slots.size() - 1;
   for (const word_slot& slot : table.slots) {
@@ -121,28 +125,46 @@ inline void grow(word_table& table) {
   table.slots.swap(slots);
 }
 
+// Adds `word` in the empty slot `i`, found for it by a search.
+[[gnu::noinline]] inline word_id add_word(word_table& table, std::string_view word,
+                                          std::uint64_t i, std::uint32_t tag) {
+  const word_id id = word_count(table);
+  table.text.append(word);
+  table.start.push_back(table.text.size());
+  table.slots[i] = {tag, id + 1};
+  // Keep the table at most half full, so that probe runs stay short.
+  if (2 * (std::uint64_t{id} + 1) > table.slots.size()) grow(table);
+  return id;
+}
+
 }  // namespace detail
+
+// The id of `word`, or kNoWord when the table does not hold it.
+inline word_id find_word(const word_table& table, std::string_view word) {
+  const std::uint64_t hash = hash_word(word);
+  const std::uint64_t mask = table.slots.size() - 1;
+  const auto tag = static_cast<std::uint32_t>(hash >> 32);
+  for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
+    const word_slot slot = table.slots[i];
+    if (slot.id_plus_1 == 0) return kNoWord;
+    if (slot.tag == tag && detail::holds(table, slot.id_plus_1 - 1, word)) {
+      return slot.id_plus_1 - 1;
+    }
+  }
+}
 
 // The id of `word`, adding it first when the table does not hold it yet.
 inline word_id intern_word(word_table& table, std::string_view word) {
   const std::uint64_t hash = hash_word(word);
   const std::uint64_t mask = table.slots.size() - 1;
   const auto tag = static_cast<std::uint32_t>(hash >> 32);
-  std::uint64_t i = hash & mask;
-  for (;; i = (i + 1) & mask) {
-    const word_slot& slot = table.slots[i];
-    if (slot.id_plus_1 == 0) break;
-    if (slot.tag == tag && word_text(table, slot.id_plus_1 - 1) == word) {
+  for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
+    const word_slot slot = table.slots[i];
+    if (slot.id_plus_1 == 0) return detail::add_word(table, word, i, tag);
+    if (slot.tag == tag && detail::holds(table, slot.id_plus_1 - 1, word)) {
       return slot.id_plus_1 - 1;
     }
   }
-  const word_id id = word_count(table);
-  table.text.append(word);
-  table.start.push_back(table.text.size());
-  table.slots[i] = {tag, id + 1};
-  // Keep the table at most half full, so that probe runs stay short.
-  if (2 * (std::uint64_t{id} + 1) > table.slots.size()) detail::grow(table);
-  return id;
 }
 
 }  // namespace page_text
