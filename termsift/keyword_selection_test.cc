@@ -1,1 +1,141 @@
+#include "keyword_selection.h"
 
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "test_text.h"
+
+namespace termsift {
+namespace {
+
+using testing::word_map;
+
+// The selection exactly as it is defined: every window filled from scratch,
+// every word of it tested. Slow, and obviously right.
+keywords_by_count plain_selection(const std::vector<word_map>& pages, const word_map& document,
+                                  std::uint64_t window_size) {
+  using weights = std::map<std::string, weight_t>;
+  auto fill = [&pages](weights& target, std::size_t first, std::size_t count) {
+    for (std::size_t p = first; p < first + count; ++p) {
+      const auto stop = pages[p].find("STOPWORD");
+      const std::uint64_t weight = stop == pages[p].end() ? 0 : stop->second;
+      for (const auto& [word, count_on_page] : pages[p]) {
+        target[word] += weight_t{weight} * count_on_page;
+      }
+    }
+  };
+  keywords_by_count selected;
+  weights document_weights;
+  fill(document_weights, 0, pages.size());
+  for (std::size_t i = 0; i + window_size <= pages.size(); ++i) {
+    weights window;
+    fill(window, i, window_size);
+    for (const auto& [word, a] : window) {
+      const std::uint64_t d = document.at(word);
+      if (d > 2 && 20 * a > 13 * document_weights.at(word)) selected[d].insert(word);
+    }
+  }
+  return selected;
+}
+
+keywords_by_count select(const counted_text& text, std::uint64_t window_size) {
+  keywords_by_count by_count;
+  keyword_set keywords;
+  select_keywords(text, window_size, by_count, keywords);
+  keyword_set from_counts;
+  for (const auto& [count, words] : by_count) from_counts.insert(words.begin(), words.end());
+  EXPECT_EQ(keywords, from_counts);
+  return by_count;
+}
+
+TEST(SelectKeywords, WeightingDecides) {
+  // Page 0: four stop words and alpha twice; page 1: one stop word and alpha
+  // three times. Weighted, page 0 holds 8 of alpha's 11 (0.727).
+  const counted_text text =
+      testing::count_text("the of and to alpha alpha\fthe alpha alpha alpha");
+  const keywords_by_count expected = {{5, {"STOPWORD", "alpha"}}};
+  EXPECT_EQ(select(text, 1), expected);
+}
+
+TEST(SelectKeywords, Thresholds) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::uint64_t window_size;
+    keywords_by_count expected;
+  };
+  const std::vector<Case> cases = {
+      {"two occurrences are never enough", "the zz zz\fthe\fthe", 1, {}},
+      {"three can be", "the zz zz zz\fthe\fthe", 1, {{3, {"zz"}}}},
+      {"pages without stop words weigh nothing", "zz zz zz\fthe the\fthe", 1,
+       {{3, {"STOPWORD"}}}},
+      // Weights 13 of 20: share 0.65 exactly is not enough.
+      {"share of exactly 0.65 fails",
+       "the zz zz zz zz zz zz zz zz zz zz zz zz zz\fthe zz zz zz zz zz zz zz", 1, {}},
+      {"share of 14/21 passes",
+       "the zz zz zz zz zz zz zz zz zz zz zz zz zz zz\fthe zz zz zz zz zz zz zz", 1,
+       {{21, {"zz"}}}},
+      {"window as large as the document selects every weighted word",
+       "the yy yy\fthe yy zz\fthe zz zz", 3, {{3, {"STOPWORD", "yy", "zz"}}}},
+      {"window larger than the document selects nothing", "the yy yy yy", 2, {}},
+      {"empty document", "", 1, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(select(testing::count_text(c.text), c.window_size), c.expected) << c.what;
+  }
+}
+
+TEST(SelectKeywords, EmptyPagesTakeTheirPlaceInWindows) {
+  // Windows of two pages over three, the middle one empty: pages 0-1, then
+  // 1-2. Page 2 must hold more than 65 % of xx on its own.
+  EXPECT_EQ(select(testing::count_text("the xx xx\f\fthe xx xx xx"), 2), keywords_by_count{});
+  const keywords_by_count expected = {{5, {"xx"}}};
+  EXPECT_EQ(select(testing::count_text("the xx\f\fthe xx xx xx xx"), 2), expected);
+}
+
+TEST(SelectKeywords, AgreesWithThePlainWindowAlgorithm) {
+  std::mt19937 random(12345);
+  const std::vector<std::string> vocabulary = {"the", "of", "and", "alpha", "beta", "gamma",
+                                               "delta", "ep", "zeta", "eta", "theta"};
+  for (int round = 0; round < 300; ++round) {
+    const int pages = std::uniform_int_distribution<int>(0, 14)(random);
+    std::string text;
+    for (int p = 0; p < pages; ++p) {
+      const int words = std::uniform_int_distribution<int>(0, 12)(random);
+      // Skew each page towards a few words, so that words concentrate.
+      const auto bias = std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(random);
+      for (int w = 0; w < words; ++w) {
+        std::size_t i = std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(random);
+        if (random() % 3 == 0) i = bias;
+        text += vocabulary[i] + ' ';
+      }
+      text += '\f';
+    }
+    const counted_text counted = testing::count_text(text);
+    const std::vector<word_map> page_maps = testing::page_maps(counted);
+    const word_map document = testing::document_map(counted);
+    for (std::uint64_t window = 1; window <= page_maps.size() + 1; ++window) {
+      ASSERT_EQ(select(counted, window), plain_selection(page_maps, document, window))
+          << "text: " << text << "\nwindow size " << window;
+    }
+  }
+}
+
+TEST(FillWindow, AddsWeightedCountsAndRefusesAnOverrun) {
+  const counted_text text = testing::count_text("the the xx\fxx\fthe xx xx");
+  std::vector<weight_t> weights(text.document_counts.size());
+  fill_window(text.pages, weights, 0, 3);
+  const word_id xx = page_text::find_word(text.words, "xx");
+  EXPECT_TRUE(weights[xx] == 2 * 1 + 0 * 1 + 1 * 2);
+  EXPECT_TRUE(weights[kStopWordId] == 2 * 2 + 1 * 1);
+
+  std::vector<weight_t> untouched(text.document_counts.size());
+  ::testing::internal::CaptureStderr();
+  fill_window(text.pages, untouched, 2, 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "error: fill_window overrun\n");
+  EXPECT_TRUE(untouched == std::vector<weight_t>(text.document_counts.size()));
+}
+
+}  // namespace
+}  // namespace termsift

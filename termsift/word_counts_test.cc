@@ -1,1 +1,95 @@
+#include "word_counts.h"
 
+#include <gtest/gtest.h>
+
+#include "test_text.h"
+
+namespace termsift {
+namespace {
+
+using testing::word_map;
+
+struct CountCase {
+  const char* what;
+  std::string text;
+  std::vector<word_map> pages;
+};
+
+TEST(CountPageWords, PagesAndTheirCounts) {
+  const std::vector<CountCase> cases = {
+      {"empty input", "", {}},
+      {"no formfeed", "Alpha beta alpha", {{{"alpha", 2}, {"beta", 1}}}},
+      {"nothing countable", "1999 ... a I 3D x86", {}},
+      {"final formfeed adds no page", "one\ftwo\f", {{{"one", 1}}, {{"two", 1}}}},
+      {"leading formfeed keeps an empty page 0", "\fone", {{}, {{"one", 1}}}},
+      {"empty page between two formfeeds stays", "one\f\ftwo", {{{"one", 1}}, {}, {{"two", 1}}}},
+      {"two formfeeds at the end keep one empty page", "one\f\f", {{{"one", 1}}, {}}},
+      {"uncountable last page is dropped", "one\f42 - a", {{{"one", 1}}}},
+      {"uncountable page before the final formfeed stays", "one\f42 - a\f", {{{"one", 1}}, {}}},
+      {"word before a formfeed belongs to the page it ends", "abc\fdef",
+       {{{"abc", 1}}, {{"def", 1}}}},
+      {"stop words count under STOPWORD", "The THAT, with. within an on it be a I",
+       {{{"STOPWORD", 3}, {"an", 1}, {"be", 1}, {"it", 1}, {"on", 1}, {"within", 1}}}},
+      {"the word stopword is not the pseudo-word", "STOPWORD the",
+       {{{"STOPWORD", 1}, {"stopword", 1}}}},
+      {"a page of stop words only is not empty", "one\fthe of and", {{{"one", 1}}, {{"STOPWORD", 3}}}},
+      {"tokens", "(Hello), don't e-mail ALPHA-7 caf\xE9 na\xEFve",
+       {{{"alpha", 1}, {"caf", 1}, {"don't", 1}, {"e-mail", 1}, {"hello", 1}, {"na\xEFve", 1}}}},
+      {"every white-space byte separates", "a1b\tc2d\ve3f\rg4h\ni5j k6l",
+       {{{"a1b", 1}, {"c2d", 1}, {"e3f", 1}, {"g4h", 1}, {"i5j", 1}, {"k6l", 1}}}},
+      {"counts on separate pages", "ww ww ww\fx\fww ww",
+       {{{"ww", 3}}, {}, {{"ww", 2}}}},
+  };
+  for (const CountCase& c : cases) {
+    const counted_text counted = testing::count_text(c.text);
+    EXPECT_EQ(testing::page_maps(counted), c.pages) << c.what;
+  }
+}
+
+TEST(CountPageWords, DocumentCountIsTheSumOfPageCounts) {
+  const counted_text counted = testing::count_text("gamma gamma gamma\fbeta\fgamma gamma the");
+  const std::vector<word_map> expected_pages = {
+      {{"gamma", 3}}, {{"beta", 1}}, {{"STOPWORD", 1}, {"gamma", 2}}};
+  EXPECT_EQ(testing::page_maps(counted), expected_pages);
+  const word_map expected_document = {{"STOPWORD", 1}, {"beta", 1}, {"gamma", 5}};
+  EXPECT_EQ(testing::document_map(counted), expected_document);
+  EXPECT_EQ(distinct_word_count(counted), 3u);
+  // Page weights are the stop-word counts.
+  ASSERT_EQ(counted.pages.pages.size(), 3u);
+  EXPECT_EQ(counted.pages.pages[0].weight, 0u);
+  EXPECT_EQ(counted.pages.pages[2].weight, 1u);
+}
+
+TEST(CountPageWords, DistinctWordsLeaveOutUnusedStopWordIds) {
+  EXPECT_EQ(distinct_word_count(testing::count_text("")), 0u);
+  EXPECT_EQ(distinct_word_count(testing::count_text("the of")), 1u);
+  EXPECT_EQ(distinct_word_count(testing::count_text("the alpha beta")), 3u);
+}
+
+TEST(CountPageWords, WordsLongerThanABlockAreWhole) {
+  const std::string long_word(1 << 20, 'q');
+  const std::string text = "start " + long_word + "\f" + long_word + "x end";
+  const std::vector<word_map> expected = {{{"start", 1}, {long_word, 1}},
+                                          {{"end", 1}, {long_word + "x", 1}}};
+  EXPECT_EQ(testing::page_maps(testing::count_text(text)), expected);
+}
+
+TEST(CountPageWords, CopiesEveryByteToTheCopyFile) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "word" + std::to_string(i % 97) + (i % 50 ? " " : "\f");
+  std::FILE* copy = std::tmpfile();
+  counted_text counted = make_counted_text();
+  const int fd = testing::text_fd(text);
+  const count_result result = count_page_words(fd, counted, fileno(copy));
+  ::close(fd);
+  EXPECT_EQ(result.read, page_text::read_status::ok);
+  EXPECT_FALSE(result.copy_failed);
+  std::rewind(copy);
+  std::string copied(text.size() + 1, '\0');
+  copied.resize(std::fread(copied.data(), 1, copied.size(), copy));
+  std::fclose(copy);
+  EXPECT_TRUE(copied == text);
+}
+
+}  // namespace
+}  // namespace termsift

@@ -1,0 +1,61 @@
+// Helpers for the unit tests of termsift: count a text given as a string and
+// read the counts back as ordered maps.
+#ifndef TERMSIFT_TEST_TEXT_H_
+#define TERMSIFT_TEST_TEXT_H_
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "word_counts.h"
+
+namespace termsift::testing {
+
+using word_map = std::map<std::string, std::uint64_t>;
+
+// A descriptor of an unnamed temporary file holding `text`, at its start.
+inline int text_fd(const std::string& text) {
+  std::FILE* f = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fflush(f);
+  const int fd = ::dup(fileno(f));
+  std::fclose(f);
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+inline counted_text count_text(const std::string& text) {
+  counted_text counted = make_counted_text();
+  const int fd = text_fd(text);
+  count_page_words(fd, counted);
+  ::close(fd);
+  return counted;
+}
+
+// The page maps, one per page, empty pages included.
+inline std::vector<word_map> page_maps(const counted_text& text) {
+  std::vector<word_map> maps(text.pages.page_count);
+  for (const counted_page& page : text.pages.pages) {
+    for (const page_entry& e : page_entries(text.pages, page)) {
+      maps[page.index][std::string(page_text::word_text(text.words, e.word))] += e.count;
+    }
+  }
+  return maps;
+}
+
+inline word_map document_map(const counted_text& text) {
+  word_map map;
+  for (word_id id = 0; id < text.document_counts.size(); ++id) {
+    if (text.document_counts[id] > 0) {
+      map[std::string(page_text::word_text(text.words, id))] = text.document_counts[id];
+    }
+  }
+  return map;
+}
+
+}  // namespace termsift::testing
+
+#endif  // TERMSIFT_TEST_TEXT_H_
