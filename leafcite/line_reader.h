@@ -1,0 +1,71 @@
+// Line-wise reading of a text input: the keyword source and the document
+// data file.
+//
+// A line is every byte up to a line feed, the line feed not included. A
+// carriage return directly in front of the line feed belongs to the line end
+// and is dropped too, so CR LF reads as one line end; a carriage return
+// anywhere else is an ordinary byte of its line. The last line needs no line
+// feed; a line feed at the very end of the input does not start another line.
+#ifndef LEAFCITE_LINE_READER_H_
+#define LEAFCITE_LINE_READER_H_
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "page_scan.h"
+
+namespace leafcite {
+
+inline constexpr std::size_t kLineBlockSize = std::size_t{1} << 16;
+
+// Reads `fd` to its end and calls `on_line(std::string_view)` for every line,
+// in order. The view is valid only during the call. Returns
+// read_status::unreadable when the very first read fails (nothing is
+// reported then), read_status::read_error when a later read fails (the lines
+// before the failure have been reported, the unfinished one has not), and
+// read_status::ok otherwise. `block_size` is the read size; tests make it
+// tiny to put block ends everywhere.
+template <class OnLine>
+page_text::read_status for_each_line(int fd, OnLine&& on_line,
+                                     std::size_t block_size = kLineBlockSize) {
+  std::unique_ptr<char[]> block(new char[block_size]);
+  std::string carry;  // the start of a line that runs over a block end
+  bool any_read = false;
+  for (;;) {
+    const ssize_t got = page_text::read_block(fd, block.get(), block_size);
+    if (got < 0) {
+      return any_read ? page_text::read_status::read_error
+                      : page_text::read_status::unreadable;
+    }
+    any_read = true;
+    if (got == 0) break;
+    const char* p = block.get();
+    const char* const end = p + got;
+    while (p != end) {
+      const auto* lf = static_cast<const char*>(
+          std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (lf == nullptr) {
+        carry.append(p, end);
+        break;
+      }
+      std::string_view line(p, static_cast<std::size_t>(lf - p));
+      if (!carry.empty()) {
+        carry.append(line);
+        line = carry;
+      }
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      on_line(line);
+      carry.clear();
+      p = lf + 1;
+    }
+  }
+  if (!carry.empty()) on_line(std::string_view(carry));
+  return page_text::read_status::ok;
+}
+
+}  // namespace leafcite
+
+#endif  // LEAFCITE_LINE_READER_H_

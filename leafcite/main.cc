@@ -1,0 +1,109 @@
+// leafcite: prints, for every keyword or run of adjacent keywords of a page
+// text, the pages on which it occurs.
+//
+//   leafcite <doc. text fn> <keywords fn> [<doc. data fn>]
+//
+// The keyword source is read first ("-" is standard input), then the
+// document data file, then the page text in one pass; the reference lines go
+// to standard output, every message to standard error. Exit status 0 when
+// the references were written, 1 otherwise.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "keyword_list.h"
+#include "messages.h"
+#include "page_labels.h"
+#include "phrase_scanner.h"
+#include "reference_output.h"
+
+namespace {
+
+using leafcite::write_message;
+using page_text::read_status;
+
+int open_failure(const std::string& name) {
+  write_message("Error: unable to open file: " + name);
+  leafcite::write_usage();
+  return 1;
+}
+
+int read_failure(const std::string& name) {
+  write_message("Error: unable to read file: " + name);
+  return 1;
+}
+
+int write_failure() {
+  write_message("Error: unable to write output");
+  return 1;
+}
+
+int run(const std::vector<std::string>& args) {
+  if (args.size() != 2 && args.size() != 3) {
+    leafcite::write_usage();
+    return 1;
+  }
+  const std::string& text_name = args[0];
+  const std::string& keywords_name = args[1];
+
+  leafcite::keyword_list keywords;
+  {
+    const bool from_stdin = keywords_name == "-";
+    const int fd = from_stdin ? STDIN_FILENO : ::open(keywords_name.c_str(), O_RDONLY);
+    if (fd < 0) return open_failure(keywords_name);
+    const read_status status = leafcite::read_keyword_list(fd, keywords);
+    if (!from_stdin) ::close(fd);
+    if (status == read_status::unreadable) return open_failure(keywords_name);
+    if (status == read_status::read_error) return read_failure(keywords_name);
+  }
+
+  leafcite::page_labels labels;
+  bool page_labels_valid = false;
+  if (args.size() == 3) {
+    const std::string& data_name = args[2];
+    const leafcite::page_label_report report =
+        leafcite::read_page_labels(data_name, labels, page_labels_valid);
+    if (report.status == read_status::unreadable) {
+      write_message("Warning: unable to open file: " + data_name);
+    } else {
+      if (report.defaulted_labels > 0) {
+        write_message("Error: page label style not given; defaulting to numbers",
+                      report.defaulted_labels);
+      }
+      if (report.status == read_status::read_error) return read_failure(data_name);
+      if (!page_labels_valid) {
+        write_message("Warning: page labels not parsed from data file.");
+        write_message("Num Pages: " + std::to_string(report.number_of_pages) +
+                      ", Num Labels: " + std::to_string(leafcite::label_count(labels)));
+      }
+    }
+  }
+
+  leafcite::keyword_pages result;
+  {
+    const int fd = ::open(text_name.c_str(), O_RDONLY);
+    if (fd < 0) return open_failure(text_name);
+    const read_status status = leafcite::scan_keyword_phrases(fd, result, keywords);
+    ::close(fd);
+    if (status == read_status::unreadable) return open_failure(text_name);
+    if (status == read_status::read_error) return read_failure(text_name);
+  }
+
+  if (!leafcite::write_references(stdout, result, labels, page_labels_valid)) {
+    return write_failure();
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return write_failure();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static char out_buffer[1 << 20];
+  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return run(args);
+}

@@ -1,0 +1,69 @@
+#include "messages.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace leafcite {
+
+namespace {
+
+void write_all(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // standard error has nowhere else to report to
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+void write_message(std::string_view line, std::uint64_t times) {
+  std::fflush(stdout);
+  std::string text(line);
+  text += '\n';
+  if (times == 1) {
+    write_all(text.data(), text.size());
+    return;
+  }
+  // Many copies go out in large writes, each holding whole lines.
+  const std::uint64_t per_write = std::max<std::uint64_t>(1, (std::size_t{1} << 16) / text.size());
+  std::string block;
+  for (std::uint64_t i = 0; i < std::min(per_write, times); ++i) block += text;
+  for (std::uint64_t left = times; left > 0;) {
+    const std::uint64_t now = std::min(left, per_write);
+    write_all(block.data(), static_cast<std::size_t>(now) * text.size());
+    left -= now;
+  }
+}
+
+void write_usage() {
+  static constexpr std::string_view kUsage[] = {
+      "leafcite 1.0, Create Index-like Page References from Keywords",
+      "",
+      "   leafcite requires two or three arguments: ",
+      "      <doc. text fn> <keywords fn> [<doc. data fn>]",
+      "   where: ",
+      "      <doc. text fn> is the name of a text file with formfeed (0x0c)",
+      "         page delimiters, as created by xpdf's pdftotext, for example.",
+      "      <keywords fn> is the name of a text file of keywords, as ",
+      "         created by termsift.  Use a hyphen (-) to take keywords",
+      "         from stdin.",
+      "      <doc. data fn> is the name of a text file of document data,",
+      "         as created by docwright's dump_data operation.  This is used",
+      "         to adjust document page numbers.",
+      "",
+      "   See Also: termsift, docwright",
+      "",
+  };
+  for (std::string_view line : kUsage) write_message(line);
+}
+
+}  // namespace leafcite

@@ -1,0 +1,288 @@
+#include "page_labels.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+#include "line_reader.h"
+#include "page_text.h"
+
+namespace leafcite {
+
+namespace {
+
+enum class pending_key { none, number_of_pages, new_index, start, style };
+
+// The reader's working state, for one file.
+struct label_reader {
+  page_labels& labels;
+  std::int32_t number_of_pages = 0;
+  std::int64_t next_page = 1;  // the first page (from 1) without a label
+  std::int32_t label_number = 1;
+  std::string prefix{};
+  number_style style = number_style::decimal;
+  bool style_known = true;
+  std::uint64_t defaulted_labels = 0;
+  pending_key pending = pending_key::none;
+};
+
+// atoi as the C library here has it: strtol's value (clamped to 64 bits),
+// converted to int, which keeps its low 32 bits.
+std::int32_t number_value(std::string_view token) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+    negative = token[i] == '-';
+    ++i;
+  }
+  constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;  // |LONG_MIN|
+  std::uint64_t magnitude = 0;
+  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+    const auto digit = static_cast<std::uint64_t>(token[i] - '0');
+    magnitude = magnitude > (kLimit - digit) / 10 ? kLimit : magnitude * 10 + digit;
+  }
+  std::uint64_t value;
+  if (negative) {
+    value = std::uint64_t{0} - magnitude;  // LONG_MIN at most, in two's complement
+  } else {
+    value = std::min(magnitude, kLimit - 1);
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+void set_style(label_reader& r, std::string_view name) {
+  struct named_style {
+    std::string_view name;
+    number_style style;
+  };
+  static constexpr named_style kStyles[] = {
+      {"DecimalArabicNumerals", number_style::decimal},
+      {"UppercaseRomanNumerals", number_style::upper_roman},
+      {"LowercaseRomanNumerals", number_style::lower_roman},
+      {"UppercaseLetters", number_style::upper_letters},
+      {"LowercaseLetters", number_style::lower_letters},
+      {"NoNumber", number_style::no_number},
+  };
+  for (const named_style& s : kStyles) {
+    if (name == s.name) {
+      r.style = s.style;
+      r.style_known = true;
+      return;
+    }
+  }
+  r.style = number_style::decimal;
+  r.style_known = false;
+}
+
+void close_range(label_reader& r, std::int64_t end_page) {
+  if (r.next_page < end_page) {
+    const auto count = static_cast<std::uint64_t>(end_page - r.next_page);
+    r.labels.push_back({label_count(r.labels), count, r.label_number, r.style, r.prefix});
+    r.label_number = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.label_number) +
+                                               static_cast<std::uint32_t>(count));
+    if (!r.style_known) r.defaulted_labels += count;
+  }
+  r.next_page = end_page;
+  r.prefix.clear();
+}
+
+void take_value(label_reader& r, std::string_view token) {
+  switch (r.pending) {
+    case pending_key::number_of_pages:
+      r.number_of_pages = number_value(token);
+      break;
+    case pending_key::new_index:
+      close_range(r, number_value(token));
+      break;
+    case pending_key::start:
+      r.label_number = number_value(token);
+      break;
+    case pending_key::style:
+      set_style(r, token);
+      break;
+    case pending_key::none:
+      break;
+  }
+  r.pending = pending_key::none;
+}
+
+void read_line(label_reader& r, std::string_view line) {
+  std::size_t i = 0;
+  for (;;) {
+    while (i < line.size() && page_text::is_white_space(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == line.size()) return;
+    std::size_t j = i;
+    while (j < line.size() && !page_text::is_white_space(static_cast<unsigned char>(line[j]))) ++j;
+    const std::string_view token = line.substr(i, j - i);
+    i = j;
+    if (r.pending != pending_key::none) {
+      take_value(r, token);
+    } else if (token == "NumberOfPages:") {
+      r.pending = pending_key::number_of_pages;
+    } else if (token == "PageLabelNewIndex:") {
+      r.pending = pending_key::new_index;
+    } else if (token == "PageLabelStart:") {
+      r.pending = pending_key::start;
+    } else if (token == "PageLabelNumStyle:") {
+      r.pending = pending_key::style;
+    } else if (token == "PageLabelPrefix:") {
+      // A prefix may hold blanks, so it is the rest of the line; the
+      // producer writes one blank between the key and the value.
+      std::string_view rest = line.substr(i);
+      if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      r.prefix.assign(rest);
+      return;
+    } else {
+      return;  // an unknown key: the rest of its line is skipped
+    }
+  }
+}
+
+const label_range& range_of(const page_labels& labels, std::uint64_t index) {
+  const auto it = std::upper_bound(
+      labels.begin(), labels.end(), index,
+      [](std::uint64_t i, const label_range& range) { return i < range.first_index; });
+  return *(it - 1);
+}
+
+std::int32_t number_of(const label_range& range, std::uint64_t index) {
+  const std::uint64_t offset = index - range.first_index;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(range.first_number) +
+                                   static_cast<std::uint32_t>(offset));
+}
+
+std::string decimal(std::int32_t n) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+  return std::string(buffer, result.ptr);
+}
+
+struct letter_run {
+  char letter;
+  std::uint64_t times;
+};
+
+// The letter label of n >= 1 as one letter and its number of repeats.
+letter_run letters_of(std::int32_t n, bool lower_case) {
+  const auto k = static_cast<std::uint64_t>(n) - 1;
+  const char base = lower_case ? 'a' : 'A';
+  return {static_cast<char>(base + static_cast<char>(k % 26)), k / 26 + 1};
+}
+
+bool is_letters(number_style style) {
+  return style == number_style::upper_letters || style == number_style::lower_letters;
+}
+
+// The number part of every style but the letters with n >= 1.
+std::string number_part(number_style style, std::int32_t n) {
+  switch (style) {
+    case number_style::decimal:
+      return decimal(n);
+    case number_style::upper_roman:
+      return roman_label(n, false);
+    case number_style::lower_roman:
+      return roman_label(n, true);
+    case number_style::upper_letters:
+      return letter_label(n, false);
+    case number_style::lower_letters:
+      return letter_label(n, true);
+    case number_style::no_number:
+      return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::uint64_t label_count(const page_labels& labels) {
+  return labels.empty() ? 0 : labels.back().first_index + labels.back().count;
+}
+
+page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid) {
+  label_reader reader{labels};
+  page_label_report report;
+  report.status = for_each_line(fd, [&reader](std::string_view line) { read_line(reader, line); });
+  if (report.status == page_text::read_status::unreadable) return report;
+  close_range(reader, std::int64_t{reader.number_of_pages} + 1);
+  report.number_of_pages = reader.number_of_pages;
+  report.defaulted_labels = reader.defaulted_labels;
+  page_labels_valid = reader.number_of_pages > 0 &&
+                      label_count(labels) == static_cast<std::uint64_t>(reader.number_of_pages);
+  return report;
+}
+
+page_label_report read_page_labels(const std::string& name, page_labels& labels,
+                                   bool& page_labels_valid) {
+  const int fd = ::open(name.c_str(), O_RDONLY);
+  if (fd < 0) return {page_text::read_status::unreadable, 0, 0};
+  const page_label_report report = read_page_labels(fd, labels, page_labels_valid);
+  ::close(fd);
+  return report;
+}
+
+std::string roman_label(std::int32_t n, bool lower_case) {
+  if (n < 0) return decimal(n);
+  // One, five and ten of each decimal place, from the units up.
+  static constexpr char kDigits[] = "IVXLCDM";
+  std::string text(static_cast<std::size_t>((n % 5000) / 1000), 'M');
+  int rest = n % 1000;
+  for (int place = 2, divisor = 100; place >= 0; --place, divisor /= 10) {
+    const int d = rest / divisor;
+    rest %= divisor;
+    const char one = kDigits[2 * place];
+    const char five = kDigits[2 * place + 1];
+    const char ten = kDigits[2 * place + 2];
+    if (d == 9) {
+      text += one;
+      text += ten;
+    } else if (d == 4) {
+      text += one;
+      text += five;
+    } else {
+      if (d >= 5) text += five;
+      text.append(static_cast<std::size_t>(d % 5), one);
+    }
+  }
+  if (lower_case) {
+    for (char& c : text) c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string letter_label(std::int32_t n, bool lower_case) {
+  if (n < 1) return decimal(n);
+  const letter_run run = letters_of(n, lower_case);
+  return std::string(static_cast<std::size_t>(run.times), run.letter);
+}
+
+std::string page_label(const page_labels& labels, std::uint64_t index) {
+  const label_range& range = range_of(labels, index);
+  return range.prefix + number_part(range.style, number_of(range, index));
+}
+
+void write_page_label(std::FILE* out, const page_labels& labels, std::uint64_t index) {
+  const label_range& range = range_of(labels, index);
+  const std::int32_t n = number_of(range, index);
+  std::fwrite(range.prefix.data(), 1, range.prefix.size(), out);
+  if (is_letters(range.style) && n >= 1) {
+    // A label number near 2^31 gives some eighty million letters: write them
+    // from a small buffer instead of building the text.
+    const letter_run run = letters_of(n, range.style == number_style::lower_letters);
+    char piece[4096];
+    std::fill(std::begin(piece), std::end(piece), run.letter);
+    for (std::uint64_t left = run.times; left > 0;) {
+      const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof piece));
+      std::fwrite(piece, 1, size, out);
+      left -= size;
+    }
+  } else {
+    const std::string part = number_part(range.style, n);
+    std::fwrite(part.data(), 1, part.size(), out);
+  }
+}
+
+}  // namespace leafcite

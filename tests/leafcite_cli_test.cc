@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+TEST(LeafciteCli, Placeholder) {}
