@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "page_scan.h"
 
@@ -21,8 +22,23 @@ namespace leafcite {
 
 inline constexpr std::size_t kLineBlockSize = std::size_t{1} << 16;
 
+namespace detail {
+
+template <class OnLine>
+void report_line(OnLine& on_line, std::string_view line, bool has_line_end) {
+  if constexpr (std::is_invocable_v<OnLine&, std::string_view, bool>) {
+    on_line(line, has_line_end);
+  } else {
+    on_line(line);
+  }
+}
+
+}  // namespace detail
+
 // Reads `fd` to its end and calls `on_line(std::string_view)` for every line,
-// in order. The view is valid only during the call. Returns
+// in order. The view is valid only during the call. A callback that also
+// takes a bool is told whether the line had a line end (only the last line
+// of the input can lack one). Returns
 // read_status::unreadable when the very first read fails (nothing is
 // reported then), read_status::read_error when a later read fails (the lines
 // before the failure have been reported, the unfinished one has not), and
@@ -57,12 +73,12 @@ page_text::read_status for_each_line(int fd, OnLine&& on_line,
         line = carry;
       }
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      on_line(line);
+      detail::report_line(on_line, line, true);
       carry.clear();
       p = lf + 1;
     }
   }
-  if (!carry.empty()) on_line(std::string_view(carry));
+  if (!carry.empty()) detail::report_line(on_line, std::string_view(carry), false);
   return page_text::read_status::ok;
 }
 

@@ -110,7 +110,7 @@ void take_value(label_reader& r, std::string_view token) {
   r.pending = pending_key::none;
 }
 
-void read_line(label_reader& r, std::string_view line) {
+void read_line(label_reader& r, std::string_view line, bool has_line_end) {
   std::size_t i = 0;
   for (;;) {
     while (i < line.size() && page_text::is_white_space(static_cast<unsigned char>(line[i]))) ++i;
@@ -131,8 +131,11 @@ void read_line(label_reader& r, std::string_view line) {
       r.pending = pending_key::style;
     } else if (token == "PageLabelPrefix:") {
       // A prefix may hold blanks, so it is the rest of the line; the
-      // producer writes one blank between the key and the value.
+      // producer writes one blank between the key and the value. A key that
+      // ends the file, with not even a line end after it, has no value and
+      // leaves the prefix as it was.
       std::string_view rest = line.substr(i);
+      if (rest.empty() && !has_line_end) return;
       if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
       r.prefix.assign(rest);
       return;
@@ -205,7 +208,9 @@ std::uint64_t label_count(const page_labels& labels) {
 page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid) {
   label_reader reader{labels};
   page_label_report report;
-  report.status = for_each_line(fd, [&reader](std::string_view line) { read_line(reader, line); });
+  report.status = for_each_line(fd, [&reader](std::string_view line, bool has_line_end) {
+    read_line(reader, line, has_line_end);
+  });
   if (report.status == page_text::read_status::unreadable) return report;
   close_range(reader, std::int64_t{reader.number_of_pages} + 1);
   report.number_of_pages = reader.number_of_pages;

@@ -176,7 +176,10 @@ TEST(PageLabels, PrefixIsTheRestOfItsLine) {
       {"NumberOfPages: 2\nPageLabelPrefix: x\nPageLabelPrefix: \r\n"
        "PageLabelNumStyle: UppercaseLetters\n",
        {"A", "B"}, true},
-      {"NumberOfPages: 1\nPageLabelPrefix: x\nPageLabelPrefix:", {"1"}, true},
+      // A key at the very end of the file, without a line end, has no value
+      // and changes nothing; with its blank it is the empty prefix.
+      {"NumberOfPages: 1\nPageLabelPrefix: x\nPageLabelPrefix:", {"x1"}, true},
+      {"NumberOfPages: 1\nPageLabelPrefix: x\nPageLabelPrefix: ", {"1"}, true},
       // The key is a whole token.
       {"NumberOfPages: 1\nPageLabelPrefix:x\n", {"1"}, true},
       // As the value of another key it is just a token.
