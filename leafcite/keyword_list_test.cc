@@ -9,7 +9,7 @@
 
 namespace {
 
-using leafcite::testing::test_input;
+using page_text::testing::test_input;
 
 std::set<std::string> keywords_of(const leafcite::keyword_list& keywords) {
   std::set<std::string> words;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using leafcite::testing::test_input;
+using page_text::testing::test_input;
 
 std::vector<std::string> lines_of(std::string_view text, std::size_t block_size,
                                   page_text::read_status* status = nullptr) {

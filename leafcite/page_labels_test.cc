@@ -12,7 +12,7 @@
 
 namespace {
 
-using leafcite::testing::test_input;
+using page_text::testing::test_input;
 using strings = std::vector<std::string>;
 
 struct read_result {

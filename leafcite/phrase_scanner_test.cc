@@ -13,7 +13,7 @@
 namespace {
 
 using leafcite::page_index;
-using leafcite::testing::test_input;
+using page_text::testing::test_input;
 using phrase_map = std::map<std::string, std::vector<page_index>>;
 
 leafcite::keyword_list make_keywords(const std::vector<std::string>& lines) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "page_scan.h"
+#include "test_input.h"
 #include "word_table.h"
 
 namespace {
@@ -64,24 +65,12 @@ struct RecordingSink {
   void on_formfeed() { events.emplace_back("|"); }
 };
 
-// Writes `text` to an unnamed temporary file and returns its descriptor,
-// positioned at the start.
-int temp_fd(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fflush(f);
-  const int fd = ::dup(fileno(f));
-  std::fclose(f);
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
-}
 
 template <bool kEvery>
 std::vector<std::string> scan(const std::string& text, std::size_t block_size) {
-  const int fd = temp_fd(text);
+  const page_text::testing::test_input input(text);
   RecordingSink<kEvery> sink;
-  EXPECT_EQ(page_text::scan_page_text(fd, sink, block_size), page_text::read_status::ok);
-  ::close(fd);
+  EXPECT_EQ(page_text::scan_page_text(input.fd(), sink, block_size), page_text::read_status::ok);
   return sink.events;
 }
 

@@ -58,11 +58,11 @@ TEST(Reports, ReadingOrder) {
   };
   for (const Case& c : cases) {
     for (const bool repeat : {false, true}) {
-      const int fd = testing::text_fd(c.text);
+      const page_text::testing::test_input input(c.text);
       const std::string line = written([&](std::FILE* out) {
-        EXPECT_EQ(print_reading_order(fd, out, c.keywords, repeat), page_text::read_status::ok);
+        EXPECT_EQ(print_reading_order(input.fd(), out, c.keywords, repeat),
+                  page_text::read_status::ok);
       });
-      ::close(fd);
       EXPECT_EQ(line, repeat ? c.repeated : c.once) << c.text << (repeat ? " (repeat)" : "");
     }
   }

@@ -1,11 +1,12 @@
-// Test helper: an open file descriptor that reads given bytes.
-#ifndef LEAFCITE_TEST_INPUT_H_
-#define LEAFCITE_TEST_INPUT_H_
+// Test helper: an open file descriptor that reads given bytes, for the unit
+// tests of both programs.
+#ifndef TERMSIFT_TEST_INPUT_H_
+#define TERMSIFT_TEST_INPUT_H_
 
 #include <cstdio>
 #include <string_view>
 
-namespace leafcite::testing {
+namespace page_text::testing {
 
 // An anonymous temporary file holding `text`, positioned at its start;
 // removed when closed.
@@ -24,6 +25,6 @@ struct test_input {
   int fd() const { return fileno(file); }
 };
 
-}  // namespace leafcite::testing
+}  // namespace page_text::testing
 
-#endif  // LEAFCITE_TEST_INPUT_H_
+#endif  // TERMSIFT_TEST_INPUT_H_

@@ -10,28 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "test_input.h"
 #include "word_counts.h"
 
 namespace termsift::testing {
 
 using word_map = std::map<std::string, std::uint64_t>;
 
-// A descriptor of an unnamed temporary file holding `text`, at its start.
-inline int text_fd(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fflush(f);
-  const int fd = ::dup(fileno(f));
-  std::fclose(f);
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
 inline counted_text count_text(const std::string& text) {
   counted_text counted = make_counted_text();
-  const int fd = text_fd(text);
-  count_page_words(fd, counted);
-  ::close(fd);
+  const page_text::testing::test_input input(text);
+  count_page_words(input.fd(), counted);
   return counted;
 }
 

@@ -79,9 +79,8 @@ TEST(CountPageWords, CopiesEveryByteToTheCopyFile) {
   for (int i = 0; i < 100000; ++i) text += "word" + std::to_string(i % 97) + (i % 50 ? " " : "\f");
   std::FILE* copy = std::tmpfile();
   counted_text counted = make_counted_text();
-  const int fd = testing::text_fd(text);
-  const count_result result = count_page_words(fd, counted, fileno(copy));
-  ::close(fd);
+  const page_text::testing::test_input input(text);
+  const count_result result = count_page_words(input.fd(), counted, fileno(copy));
   EXPECT_EQ(result.read, page_text::read_status::ok);
   EXPECT_FALSE(result.copy_failed);
   std::rewind(copy);
