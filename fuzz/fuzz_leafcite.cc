@@ -1,0 +1,154 @@
+// Keyword source and page text through the keyword list, the phrase scanner
+// and the reference output.
+//
+// Input: a flag byte, then (when flag 0x80 is set) a label byte, then the
+// keyword source up to the first 0x00 byte, then the page text. The flag
+// byte's low six bits choose the scanner's read size; flag 0x40 adds many
+// tokens of the page text to the keyword source, so that runs of keywords
+// are common; flag 0x80 puts one label range over every page.
+// Checked for every input:
+//   - the keyword list holds exactly the keywords of a plain line reader;
+//   - every recorded phrase is keywords joined by single blanks, no two
+//     equal neighbours; every entry has at least one page, ascending, none
+//     beyond the last page;
+//   - the phrases and pages equal those of a plain byte-at-a-time scanner;
+//   - the reference output is exactly the plain one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "keyword_list.h"
+#include "page_labels.h"
+#include "page_scan.h"
+#include "phrase_scanner.h"
+#include "plain_rules.h"
+#include "reference_output.h"
+
+namespace {
+
+std::size_t block_size(unsigned char flags) {
+  const unsigned v = flags & 63u;
+  if (v < 48) return 1 + v;
+  const std::size_t size = std::size_t{64} << (v - 48);
+  return size < page_text::kBlockSize ? size : page_text::kBlockSize;
+}
+
+// The keyword source with, one per line, every token of `text` whose byte
+// sum is not a multiple of three: a fixed choice per word, so that both
+// keywords and other words stand in the text.
+std::string with_text_tokens(std::string source, std::string_view text) {
+  source += '\n';
+  plain::for_each_raw_word(plain::read_as_text(text), [&](const std::string& token, int) {
+    unsigned sum = 0;
+    for (const char c : token) sum += static_cast<unsigned char>(c);
+    if (!token.empty() && sum % 3 != 0) source += token + "\n";
+  });
+  return source;
+}
+
+leafcite::number_style style_of(plain::style s) {
+  switch (s) {
+    case plain::style::decimal: return leafcite::number_style::decimal;
+    case plain::style::upper_roman: return leafcite::number_style::upper_roman;
+    case plain::style::lower_roman: return leafcite::number_style::lower_roman;
+    case plain::style::upper_letters: return leafcite::number_style::upper_letters;
+    case plain::style::lower_letters: return leafcite::number_style::lower_letters;
+    case plain::style::no_number: return leafcite::number_style::no_number;
+  }
+  return leafcite::number_style::decimal;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::memory_file source_file("fuzz_leafcite_keywords");
+  static fuzz::memory_file text_file("fuzz_leafcite_text");
+  if (size == 0) return 0;
+  const unsigned char flags = data[0];
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const bool labelled = (flags & 0x80u) != 0;
+  unsigned char label_byte = 0;
+  if (labelled) {
+    if (rest.empty()) return 0;
+    label_byte = static_cast<unsigned char>(rest[0]);
+    rest.remove_prefix(1);
+  }
+  const std::size_t nul = rest.find('\0');
+  std::string source(rest.substr(0, nul));
+  const std::string_view text = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
+  if ((flags & 0x40u) != 0) source = with_text_tokens(source, text);
+
+  // The keyword list.
+  leafcite::keyword_list keywords;
+  FUZZ_CHECK(leafcite::read_keyword_list(source_file.fill(source), keywords) ==
+             page_text::read_status::ok);
+  const std::set<std::string> plain_keywords = plain::keyword_list(source);
+  FUZZ_CHECK(page_text::word_count(keywords) == plain_keywords.size());
+  for (const std::string& keyword : plain_keywords) {
+    FUZZ_CHECK(page_text::find_word(keywords, keyword) != page_text::kNoWord);
+  }
+
+  // The phrases and their pages.
+  leafcite::keyword_pages result;
+  FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), result, keywords,
+                                            block_size(flags)) == page_text::read_status::ok);
+  std::uint64_t formfeeds = 0;
+  for (const char c : text) formfeeds += c == '\f' ? 1 : 0;
+  plain::phrase_pages found;
+  FUZZ_CHECK(result.pages.size() == page_text::word_count(result.phrases));
+  for (page_text::word_id id = 0; id < result.pages.size(); ++id) {
+    const std::string phrase(page_text::word_text(result.phrases, id));
+    // Keywords joined by single blanks, no two equal neighbours.
+    std::size_t start = 0;
+    std::string previous;
+    for (;;) {
+      const std::size_t blank = phrase.find(' ', start);
+      const std::string word =
+          phrase.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+      FUZZ_CHECK(plain_keywords.count(word) != 0);
+      FUZZ_CHECK(word != previous);
+      previous = word;
+      if (blank == std::string::npos) break;
+      start = blank + 1;
+    }
+    const std::vector<leafcite::page_index> pages = leafcite::page_indexes(result.pages[id]);
+    FUZZ_CHECK(!pages.empty());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      FUZZ_CHECK(i == 0 || pages[i - 1] < pages[i]);
+      FUZZ_CHECK(pages[i] <= formfeeds);
+    }
+    FUZZ_CHECK(result.pages[id].last == pages.back());
+    found[phrase].insert(pages.begin(), pages.end());
+  }
+  const plain::phrase_pages expected = plain::scan_phrases(text, plain_keywords);
+  FUZZ_CHECK(found == expected);
+
+  // The reference output, with page numbers or with one range of labels
+  // over every page.
+  leafcite::page_labels labels;
+  plain::page_labels plain_labels;
+  if (labelled) {
+    const auto s = static_cast<plain::style>((label_byte & 7u) % 6);
+    const std::int32_t first = static_cast<std::int32_t>(label_byte >> 3) - 4;
+    const std::string prefix = (label_byte & 0x80u) != 0 ? "p-" : "";
+    labels.push_back({0, formfeeds + 1, first, style_of(s), prefix});
+    plain_labels.ranges.push_back({formfeeds + 1, first, s, prefix});
+    plain_labels.total = formfeeds + 1;
+  }
+  std::string expected_output;
+  for (const auto& [phrase, pages] : expected) {
+    expected_output += phrase;
+    for (const std::uint64_t page : pages) {
+      expected_output += ", ";
+      expected_output += labelled ? plain::label(plain_labels, page) : std::to_string(page + 1);
+    }
+    expected_output += '\n';
+  }
+  expected_output += '\n';
+  fuzz::captured_output out;
+  FUZZ_CHECK(leafcite::write_references(out.stream(), result, labels, labelled));
+  FUZZ_CHECK(out.text() == expected_output);
+  return 0;
+}

@@ -1,0 +1,241 @@
+// Page text through word counting, keyword selection and the four reports.
+//
+// Input: the first byte chooses the window size, the rest is the page text.
+// Checked for every input:
+//   - the counts equal those of a plain byte-at-a-time counter, and every
+//     document count is the sum of the word's page counts;
+//   - the block scanner reports the same words at every block size;
+//   - the selection equals the plain window-by-window selection;
+//   - keywords_only and frequency list exactly the selected keywords;
+//   - the reading-order reports equal plain ones; without repeats each
+//     keyword appears at most once, with repeats never twice in a row, and
+//     only keywords appear.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "keyword_selection.h"
+#include "page_scan.h"
+#include "plain_rules.h"
+#include "reports.h"
+#include "word_counts.h"
+
+namespace {
+
+using termsift::counted_text;
+
+// The window size for selector byte `b` and a document of `pages` pages:
+// mostly small windows, sometimes one spread over the whole range (for short
+// documents, where the plain selection stays cheap), sometimes one close to
+// or beyond the page count.
+std::uint64_t window_size(unsigned char b, std::uint64_t pages) {
+  if (b < 160) return 1 + b % 20;
+  if (b < 224) {
+    if (pages > 2000) return 1 + b % 20;
+    return 1 + (std::uint64_t{b} - 160) * (pages + 1) / 63;
+  }
+  const std::uint64_t below = std::uint64_t{b} - 224;  // 0 .. 31
+  return pages + 1 > below ? pages + 1 - below : 1;
+}
+
+// Records the words that scan_page_text reports, with a formfeed as "\f".
+template <bool kEvery>
+struct recording_sink {
+  static constexpr bool kEveryWord = kEvery;
+  std::vector<std::string> words;
+  void on_word(std::string_view token) { words.emplace_back(token); }
+  void on_formfeed() { words.emplace_back("\f"); }
+};
+
+// What a recording sink must see for `text`: the plain tokens, and for the
+// counting mode only the non-empty ones.
+std::vector<std::string> expected_words(std::string_view text, bool every_word) {
+  std::vector<std::string> words;
+  const std::string read = every_word ? plain::read_as_text(text) : std::string(text);
+  // Without kEveryWord a raw word made only of non-letters is still
+  // reported (as an empty token); only the empty raw words between two
+  // white-space bytes are not.
+  std::string raw;
+  for (std::size_t i = 0; i <= read.size(); ++i) {
+    const bool end = i == read.size();
+    const auto c = end ? '\0' : read[i];
+    if (!end && !plain::is_white(static_cast<unsigned char>(c))) {
+      raw += plain::lower(c);
+      continue;
+    }
+    if (every_word || !raw.empty()) words.push_back(plain::word_token(raw));
+    raw.clear();
+    if (!end && c == '\f') words.emplace_back("\f");
+  }
+  return words;
+}
+
+void check_scanner(fuzz::memory_file& file, std::string_view text, unsigned char b) {
+  const std::size_t block_size = 1 + b % 97;
+  {
+    recording_sink<false> sink;
+    file.rewind();
+    FUZZ_CHECK(page_text::scan_page_text(file.fd(), sink, block_size) == page_text::read_status::ok);
+    FUZZ_CHECK(sink.words == expected_words(text, false));
+  }
+  {
+    recording_sink<true> sink;
+    file.rewind();
+    FUZZ_CHECK(page_text::scan_page_text(file.fd(), sink, block_size) == page_text::read_status::ok);
+    FUZZ_CHECK(sink.words == expected_words(text, true));
+  }
+}
+
+std::string word_of(const counted_text& counted, page_text::word_id id) {
+  return std::string(page_text::word_text(counted.words, id));
+}
+
+// Compares the library's counts with the plain ones.
+void check_counts(const counted_text& counted, const plain::word_counts& expected) {
+  const termsift::page_counts& pages = counted.pages;
+  FUZZ_CHECK(pages.page_count == expected.pages.size());
+  const std::size_t ids = counted.document_counts.size();
+  FUZZ_CHECK(ids == page_text::word_count(counted.words));
+
+  std::vector<std::uint64_t> page_sums(ids, 0);
+  std::uint64_t next_index = 0;
+  for (const termsift::counted_page& page : pages.pages) {
+    FUZZ_CHECK(page.index >= next_index && page.index < pages.page_count);
+    for (; next_index < page.index; ++next_index) FUZZ_CHECK(expected.pages[next_index].empty());
+    ++next_index;
+    FUZZ_CHECK(page.begin < page.end);
+    plain::count_map on_page;
+    std::uint64_t stop_words = 0;
+    for (const termsift::page_entry& e : termsift::page_entries(pages, page)) {
+      FUZZ_CHECK(e.word < ids);
+      FUZZ_CHECK(e.word == termsift::kStopWordId || e.word >= termsift::kFirstPlainWord);
+      FUZZ_CHECK(e.count > 0);
+      on_page[word_of(counted, e.word)] += e.count;
+      page_sums[e.word] += e.count;
+      if (e.word == termsift::kStopWordId) stop_words += e.count;
+    }
+    FUZZ_CHECK(page.weight == stop_words);
+    FUZZ_CHECK(on_page == expected.pages[page.index]);
+  }
+  for (; next_index < pages.page_count; ++next_index) FUZZ_CHECK(expected.pages[next_index].empty());
+
+  plain::count_map document;
+  for (page_text::word_id id = 0; id < ids; ++id) {
+    const std::uint64_t count = counted.document_counts[id];
+    // Every document count is the sum of the word's page counts.
+    FUZZ_CHECK(count == page_sums[id]);
+    if (id > termsift::kStopWordId && id < termsift::kFirstPlainWord) {
+      FUZZ_CHECK(count == 0);
+    } else if (id >= termsift::kFirstPlainWord) {
+      FUZZ_CHECK(count > 0);
+    }
+    if (count > 0) document[word_of(counted, id)] = count;
+  }
+  FUZZ_CHECK(document == expected.document);
+  FUZZ_CHECK(termsift::distinct_word_count(counted) == expected.document.size());
+}
+
+std::string expected_keywords_only(const plain::keywords_by_count& by_count) {
+  std::string out = "#keywords_only\n";
+  for (auto it = by_count.rbegin(); it != by_count.rend(); ++it) {
+    for (const std::string& word : it->second) out += word + "\n";
+  }
+  return out + "\n";
+}
+
+std::string expected_frequency(const plain::keywords_by_count& by_count) {
+  std::string out = "#frequency (keyword frequency)\n";
+  for (auto it = by_count.rbegin(); it != by_count.rend(); ++it) {
+    out += std::to_string(it->first) + " ";
+    for (const std::string& word : it->second) out += word + " ";
+    out += "\n";
+  }
+  return out + "\n";
+}
+
+std::vector<std::string> split_blanks(const std::string& line) {
+  std::vector<std::string> words;
+  if (line.empty()) return words;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = line.find(' ', start);
+    words.push_back(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  return words;
+}
+
+void check_reading_order(fuzz::memory_file& file, std::string_view text,
+                         const termsift::keyword_set& keywords, bool repeat) {
+  fuzz::captured_output out;
+  file.rewind();
+  FUZZ_CHECK(termsift::print_reading_order(file.fd(), out.stream(), keywords, repeat) ==
+             page_text::read_status::ok);
+  const std::string line = out.text();
+  FUZZ_CHECK(line.find('\n') == std::string::npos);
+  const std::vector<std::string> words = split_blanks(line);
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    FUZZ_CHECK(keywords.count(words[i]) != 0);
+    FUZZ_CHECK(words[i] != "STOPWORD");
+    if (repeat) {
+      FUZZ_CHECK(i == 0 || words[i] != words[i - 1]);
+    } else {
+      FUZZ_CHECK(seen.insert(words[i]).second);
+    }
+  }
+  FUZZ_CHECK(line == plain::reading_order(text, keywords, repeat));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::memory_file input("fuzz_termsift_input");
+  static fuzz::memory_file copy("fuzz_termsift_copy");
+  if (size == 0) return 0;
+  const unsigned char selector = data[0];
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  input.fill(text);
+
+  counted_text counted = termsift::make_counted_text();
+  const termsift::count_result result = termsift::count_page_words(input.fd(), counted, copy.clear());
+  FUZZ_CHECK(result.read == page_text::read_status::ok);
+  FUZZ_CHECK(!result.copy_failed);
+  FUZZ_CHECK(copy.contents() == text);
+
+  const plain::word_counts expected = plain::count_words(text);
+  check_counts(counted, expected);
+  check_scanner(input, text, selector);
+
+  const std::uint64_t window = window_size(selector, counted.pages.page_count);
+  termsift::keywords_by_count by_count;
+  termsift::keyword_set keywords;
+  termsift::select_keywords(counted, window, by_count, keywords);
+  const plain::keywords_by_count plain_selected = plain::select_keywords(expected, window);
+  FUZZ_CHECK(by_count == plain_selected);
+  termsift::keyword_set from_counts;
+  for (const auto& [count, words] : by_count) {
+    FUZZ_CHECK(count >= 3 && !words.empty());
+    from_counts.insert(words.begin(), words.end());
+  }
+  FUZZ_CHECK(keywords == from_counts);
+
+  {
+    fuzz::captured_output out;
+    termsift::print_keywords_only(out.stream(), by_count);
+    FUZZ_CHECK(out.text() == expected_keywords_only(plain_selected));
+  }
+  {
+    fuzz::captured_output out;
+    termsift::print_frequency(out.stream(), by_count);
+    FUZZ_CHECK(out.text() == expected_frequency(plain_selected));
+  }
+  check_reading_order(input, text, keywords, false);
+  check_reading_order(input, text, keywords, true);
+  return 0;
+}
