@@ -7,6 +7,8 @@
 // tokens of the page text to the keyword source, so that runs of keywords
 // are common; flag 0x80 puts one label range over every page.
 // Checked for every input:
+//   - the line reader, at the same read size, gives the lines of the
+//     keyword source, CR LF read as a line end;
 //   - the keyword list holds exactly the keywords of a plain line reader;
 //   - every recorded phrase is keywords joined by single blanks, no two
 //     equal neighbours; every entry has at least one page, ascending, none
@@ -16,10 +18,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "keyword_list.h"
+#include "line_reader.h"
 #include "page_labels.h"
 #include "page_scan.h"
 #include "phrase_scanner.h"
@@ -79,6 +83,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string source(rest.substr(0, nul));
   const std::string_view text = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
   if ((flags & 0x40u) != 0) source = with_text_tokens(source, text);
+
+  // The lines of the keyword source, with whether each had a line end.
+  {
+    std::vector<std::pair<std::string, bool>> lines;
+    FUZZ_CHECK(leafcite::for_each_line(
+                   source_file.fill(source),
+                   [&lines](std::string_view line, bool has_line_end) {
+                     lines.emplace_back(std::string(line), has_line_end);
+                   },
+                   block_size(flags)) == page_text::read_status::ok);
+    std::vector<std::pair<std::string, bool>> expected_lines;
+    const std::string read = plain::read_as_text(source);
+    std::size_t start = 0;
+    while (start < read.size()) {
+      const std::size_t end = read.find('\n', start);
+      if (end == std::string::npos) {
+        expected_lines.emplace_back(read.substr(start), false);
+        break;
+      }
+      expected_lines.emplace_back(read.substr(start, end - start), true);
+      start = end + 1;
+    }
+    FUZZ_CHECK(lines == expected_lines);
+  }
 
   // The keyword list.
   leafcite::keyword_list keywords;

@@ -7,6 +7,8 @@
 //     before it end) and none is empty;
 //   - NumberOfPages, the number of labels and the number of labels made in
 //     an unknown style equal those of a plain token-by-token reader;
+//   - roman_label and letter_label, for a number taken from the input's
+//     first bytes, give the plain numeral;
 //   - page_label and write_page_label give the plain reader's label at the
 //     first and last pages of every range and a few in between (labels of
 //     very many letters are checked by their length and letter only).
@@ -115,6 +117,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(total == expected.total);
   FUZZ_CHECK(valid == expected.valid);
   FUZZ_CHECK(report.defaulted_labels == expected.defaulted);
+
+  if (size >= 4) {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < 4; ++i) bits = bits << 8 | data[i];
+    // Mostly numbers from -3 to 10003, where the numerals change most;
+    // sometimes any 32-bit number.
+    const auto n = (bits & 0x80000000u) != 0 ? static_cast<std::int32_t>(bits * 2654435761u)
+                                             : static_cast<std::int32_t>(bits % 10007) - 3;
+    const bool lower_case = (bits & 1) != 0;
+    FUZZ_CHECK(leafcite::roman_label(n, lower_case) == plain::roman(n, lower_case));
+    if (plain::letter_count(n) <= kLongestBuiltLabel) {
+      FUZZ_CHECK(leafcite::letter_label(n, lower_case) == plain::letters(n, lower_case));
+    }
+  }
 
   std::uint64_t long_budget = kLongLabelBudget;
   for (const std::uint64_t index : sample_indexes(labels, expected)) {
