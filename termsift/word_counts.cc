@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -26,17 +28,41 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// What the counter keeps for each word id, side by side so that one memory
+// access serves both: the word's count so far in the document, and the place
+// of its entry in the current page's list.
+struct word_state {
+  std::uint64_t count = 0;
+  std::uint32_t slot = 0;
+};
+
+// Tokens wait in a short queue before they are counted, so that the hash
+// slot of each is fetched from memory while the tokens in front of it are
+// counted: a large vocabulary does not fit in the cache, and a search that
+// waits for its slot costs more than the rest of the counting. Tokens are
+// copied into the queue, since the scanner's buffer moves on; longer ones
+// (rare) are counted at once, after the queue.
+constexpr std::size_t kQueueLength = 8;
+constexpr std::size_t kQueuedBytes = 24;
+
+struct queued_token {
+  page_text::detail::word_key key;
+  std::uint32_t size;
+  char bytes[kQueuedBytes];
+};
+
 // Counts the tokens that scan_page_text reports. The entries of the current
-// page are collected in `page`; `slot[w]` is the place of word w's entry
-// there, valid when it is inside `page` and that entry is w's: a word seen
-// on an earlier page fails the second test, so nothing is reset per page.
+// page are collected in `page`; `state[w].slot` is the place of word w's
+// entry there, valid when it is inside `page` and that entry is w's: a word
+// seen on an earlier page fails the second test, so nothing is reset per
+// page. The document counts are handed over at the end.
 struct counting_sink {
   static constexpr bool kEveryWord = false;
 
   counted_text& text;
   int copy_fd;
   bool copy_failed = false;
-  std::vector<std::uint32_t> slot{};
+  std::vector<word_state, page_text::large_allocator<word_state>> state{};
   std::vector<page_entry> page{};
   std::uint64_t page_index = 0;
   std::uint64_t page_weight = 0;
@@ -45,27 +71,61 @@ struct counting_sink {
     if (copy_fd >= 0 && !copy_failed) copy_failed = !write_all(copy_fd, data, size);
   }
 
+  std::array<queued_token, kQueueLength> queue{};
+  std::size_t queue_head = 0;  // the oldest queued token
+  std::size_t queued = 0;
+
   void on_word(std::string_view token) {
     if (token.size() < 2) return;
-    word_id id = page_text::intern_word(text.words, token);
-    if (id == slot.size()) {
-      slot.push_back(0);
-      text.document_counts.push_back(0);
+    const page_text::detail::word_key key = page_text::detail::key_of(token);
+    if (token.size() > kQueuedBytes) {
+      drain();
+      count(token, key);
+      return;
     }
-    if (id < kFirstPlainWord) id = kStopWordId;
-    ++text.document_counts[id];
-    if (id == kStopWordId) ++page_weight;
-    const std::uint32_t s = slot[id];
+    if (queued == kQueueLength) {
+      count_oldest();
+    }
+    queued_token& q = queue[(queue_head + queued) % kQueueLength];
+    q.key = key;
+    q.size = static_cast<std::uint32_t>(token.size());
+    std::memcpy(q.bytes, token.data(), token.size());
+    ++queued;
+    page_text::prefetch_slot(text.words, key);
+  }
+
+  void count_oldest() {
+    const queued_token& q = queue[queue_head];
+    count(std::string_view(q.bytes, q.size), q.key);
+    queue_head = (queue_head + 1) % kQueueLength;
+    --queued;
+  }
+
+  void drain() {
+    while (queued > 0) count_oldest();
+  }
+
+  void count(std::string_view token, const page_text::detail::word_key& key) {
+    word_id id = page_text::intern_word(text.words, token, key);
+    if (id == state.size()) state.emplace_back();
+    if (id < kFirstPlainWord) {
+      id = kStopWordId;
+      ++page_weight;
+    }
+    word_state& word = state[id];
+    ++word.count;
+    const std::uint32_t s = word.slot;
     if (s < page.size() && page[s].word == id &&
         page[s].count < std::numeric_limits<std::uint32_t>::max()) {
       ++page[s].count;
     } else {
-      slot[id] = static_cast<std::uint32_t>(page.size());
+      word.slot = static_cast<std::uint32_t>(page.size());
       page.push_back({id, 1});
     }
   }
 
   void on_formfeed() {
+    drain();
     finish_page();
     ++page_index;
   }
@@ -104,10 +164,15 @@ std::uint64_t distinct_word_count(const counted_text& text) {
 
 count_result count_page_words(int fd, counted_text& text, int copy_fd) {
   counting_sink sink{.text = text, .copy_fd = copy_fd};
-  sink.slot.assign(text.document_counts.size(), 0);
+  sink.state.resize(page_text::word_count(text.words));
   count_result result;
   result.read = page_text::scan_page_text(fd, sink);
+  sink.drain();
   sink.finish_page();
+  text.document_counts.resize(sink.state.size(), 0);
+  for (std::size_t id = 0; id < sink.state.size(); ++id) {
+    text.document_counts[id] += sink.state[id].count;
+  }
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.
   const auto& pages = text.pages.pages;

@@ -2,7 +2,10 @@
 //
 // Words are kept one after another in one string and found through an open
 // addressing hash table, so that counting a word costs one hash and, as a
-// rule, one probe, and no allocation per occurrence. Ids are given out in
+// rule, one probe, and no allocation per occurrence. Each slot holds the
+// word's first eight bytes and its length beside the id, so a word of up to
+// eight bytes (most words of a text) is recognised from the slot alone,
+// without a second memory access to the stored text. Ids are given out in
 // the order in which words are first added, from 0 up.
 #ifndef TERMSIFT_WORD_TABLE_H_
 #define TERMSIFT_WORD_TABLE_H_
@@ -13,20 +16,24 @@
 #include <string_view>
 #include <vector>
 
+#include "large_allocator.h"
+
 namespace page_text {
 
 using word_id = std::uint32_t;
 inline constexpr word_id kNoWord = ~word_id{0};
 
 struct word_slot {
-  std::uint32_t tag = 0;      // the high half of the word's hash
+  std::uint64_t head = 0;       // the first eight bytes of the word, zero-padded
+  std::uint32_t tag = 0;        // 24 bits of the word's hash, then its length (255 at most)
   std::uint32_t id_plus_1 = 0;  // 0 marks an empty slot
 };
 
 struct word_table {
   std::string text;                        // all words, one after another
   std::vector<std::uint64_t> start{0};     // word i is text[start[i], start[i + 1])
-  std::vector<word_slot> slots = std::vector<word_slot>(64);
+  std::vector<word_slot, large_allocator<word_slot>> slots =
+      std::vector<word_slot, large_allocator<word_slot>>(64);
 };
 
 inline std::uint32_t word_count(const word_table& table) {
@@ -61,31 +68,34 @@ inline std::uint64_t mix(std::uint64_t h) {
 
 }  // namespace detail
 
-// A 64-bit hash of the bytes of `word`. Words are short, so the common case
-// reads at most four overlapping 32-bit pieces and never loops.
-inline std::uint64_t hash_word(std::string_view word) {
+// The first eight bytes of `word` as a number, zero-padded when the word is
+// shorter. Overlapping loads never read outside the word.
+inline std::uint64_t word_head(std::string_view word) {
+  const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+  const std::size_t n = word.size();
+  if (n >= 8) return detail::load64(p);
+  if (n >= 4) return detail::load32(p) | (detail::load32(p + n - 4) << (8 * (n - 4)));
+  if (n == 0) return 0;
+  return std::uint64_t{p[0]} | (std::uint64_t{p[n >> 1]} << (8 * (n >> 1))) |
+         (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
+}
+
+// A 64-bit hash of the bytes of `word`, given its head (word_head). Words
+// are short, so the common case is one multiplication and never loops.
+inline std::uint64_t hash_word(std::string_view word, std::uint64_t head) {
   const auto* p = reinterpret_cast<const unsigned char*>(word.data());
   const std::size_t n = word.size();
   constexpr std::uint64_t k1 = 0x9e3779b97f4a7c15ULL;
   constexpr std::uint64_t k2 = 0xbf58476d1ce4e5b9ULL;
-  std::uint64_t h = n * k1;
-  if (n <= 8) {
-    std::uint64_t v;
-    if (n >= 4) {
-      v = (detail::load32(p) << 32) | detail::load32(p + n - 4);
-    } else if (n > 0) {
-      v = (std::uint64_t{p[0]} << 16) | (std::uint64_t{p[n >> 1]} << 8) | p[n - 1];
-    } else {
-      v = 0;
-    }
-    h = (h ^ v) * k2;
-  } else {
-    std::size_t i = 0;
-    for (; i + 8 < n; i += 8) h = ((h ^ detail::load64(p + i)) * k2) ^ (h >> 29);
+  std::uint64_t h = ((n * k1) ^ head) * k2;
+  if (n > 8) {
+    for (std::size_t i = 8; i + 8 < n; i += 8) h = ((h ^ detail::load64(p + i)) * k2) ^ (h >> 29);
     h = (h ^ detail::load64(p + n - 8)) * k2;
   }
   return detail::mix(h);
 }
+
+inline std::uint64_t hash_word(std::string_view word) { return hash_word(word, word_head(word)); }
 
 namespace detail {
 
@@ -111,9 +121,31 @@ inline bool holds(const word_table& table, word_id id, std::string_view word) {
          same_bytes(table.text.data() + begin, word.data(), word.size());
 }
 
+// What a slot is matched against: the word's head, hash and tag.
+struct word_key {
+  std::uint64_t head;
+  std::uint64_t hash;
+  std::uint32_t tag;
+};
+
+inline word_key key_of(std::string_view word) {
+  const std::uint64_t head = word_head(word);
+  const std::uint64_t hash = hash_word(word, head);
+  const auto length = static_cast<std::uint32_t>(word.size() < 255 ? word.size() : 255);
+  return {head, hash, (static_cast<std::uint32_t>(hash >> 32) & ~0xFFu) | length};
+}
+
+// True when the slot holds `word`. Equal tags mean equal lengths up to 254,
+// so a word of up to eight bytes is equal when its head is.
+inline bool slot_holds(const word_table& table, const word_slot& slot, const word_key& key,
+                       std::string_view word) {
+  return slot.tag == key.tag && slot.head == key.head &&
+         (word.size() <= 8 || holds(table, slot.id_plus_1 - 1, word));
+}
+
 // Doubles the slot array and places every word anew.
 [[gnu::noinline]] inline void grow(word_table& table) {
-  std::vector<word_slot> slots(table.slots.size() * 2);
+  std::vector<word_slot, large_allocator<word_slot>> slots(table.slots.size() * 2);
   const std::uint64_t mask = slots.size() - 1;
   for (const word_slot& slot : table.slots) {
     if (slot.id_plus_1 == 0) continue;
@@ -127,11 +159,11 @@ inline bool holds(const word_table& table, word_id id, std::string_view word) {
 
 // Adds `word` in the empty slot `i`, found for it by a search.
 [[gnu::noinline]] inline word_id add_word(word_table& table, std::string_view word,
-                                          std::uint64_t i, std::uint32_t tag) {
+                                          std::uint64_t i, const word_key& key) {
   const word_id id = word_count(table);
   table.text.append(word);
   table.start.push_back(table.text.size());
-  table.slots[i] = {tag, id + 1};
+  table.slots[i] = {key.head, key.tag, id + 1};
   // Keep the table at most half full, so that probe runs stay short.
   if (2 * (std::uint64_t{id} + 1) > table.slots.size()) grow(table);
   return id;
@@ -141,30 +173,35 @@ inline bool holds(const word_table& table, word_id id, std::string_view word) {
 
 // The id of `word`, or kNoWord when the table does not hold it.
 inline word_id find_word(const word_table& table, std::string_view word) {
-  const std::uint64_t hash = hash_word(word);
+  const detail::word_key key = detail::key_of(word);
   const std::uint64_t mask = table.slots.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(hash >> 32);
-  for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
-    const word_slot slot = table.slots[i];
+  for (std::uint64_t i = key.hash & mask;; i = (i + 1) & mask) {
+    const word_slot& slot = table.slots[i];
     if (slot.id_plus_1 == 0) return kNoWord;
-    if (slot.tag == tag && detail::holds(table, slot.id_plus_1 - 1, word)) {
-      return slot.id_plus_1 - 1;
-    }
+    if (detail::slot_holds(table, slot, key, word)) return slot.id_plus_1 - 1;
+  }
+}
+
+// Asks the processor to fetch the slot at which a search for `key` starts,
+// so that a search a little later finds it in the cache.
+inline void prefetch_slot(const word_table& table, const detail::word_key& key) {
+  __builtin_prefetch(&table.slots[key.hash & (table.slots.size() - 1)]);
+}
+
+// The id of `word`, whose key is `key`, adding it first when the table does
+// not hold it yet.
+inline word_id intern_word(word_table& table, std::string_view word, const detail::word_key& key) {
+  const std::uint64_t mask = table.slots.size() - 1;
+  for (std::uint64_t i = key.hash & mask;; i = (i + 1) & mask) {
+    const word_slot& slot = table.slots[i];
+    if (slot.id_plus_1 == 0) return detail::add_word(table, word, i, key);
+    if (detail::slot_holds(table, slot, key, word)) return slot.id_plus_1 - 1;
   }
 }
 
 // The id of `word`, adding it first when the table does not hold it yet.
 inline word_id intern_word(word_table& table, std::string_view word) {
-  const std::uint64_t hash = hash_word(word);
-  const std::uint64_t mask = table.slots.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(hash >> 32);
-  for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
-    const word_slot slot = table.slots[i];
-    if (slot.id_plus_1 == 0) return detail::add_word(table, word, i, tag);
-    if (slot.tag == tag && detail::holds(table, slot.id_plus_1 - 1, word)) {
-      return slot.id_plus_1 - 1;
-    }
-  }
+  return intern_word(table, word, detail::key_of(word));
 }
 
 }  // namespace page_text
