@@ -1,5 +1,6 @@
 #include "keyword_selection.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace termsift {
@@ -84,11 +85,20 @@ void select_keywords(const counted_text& text, std::uint64_t window_size,
     test_page(entering);
   }
 
+  // The keywords go into the ordered containers in ascending order, each at
+  // the end, which costs no search and no string comparison there.
+  std::vector<word_id> chosen;
   for (word_id id = 0; id < words; ++id) {
-    if (!selected[id]) continue;
-    std::string word(page_text::word_text(text.words, id));
-    by_count[text.document_counts[id]].insert(word);
-    keywords.insert(std::move(word));
+    if (selected[id]) chosen.push_back(id);
+  }
+  std::sort(chosen.begin(), chosen.end(), [&text](word_id a, word_id b) {
+    return page_text::word_text(text.words, a) < page_text::word_text(text.words, b);
+  });
+  for (const word_id id : chosen) {
+    const std::string word(page_text::word_text(text.words, id));
+    std::set<std::string>& same_count = by_count[text.document_counts[id]];
+    same_count.insert(same_count.end(), word);
+    keywords.insert(keywords.end(), word);
   }
 }
 
