@@ -3,9 +3,9 @@
 // Words are kept one after another in one string and found through an open
 // addressing hash table, so that counting a word costs one hash and, as a
 // rule, one probe, and no allocation per occurrence. Each slot holds the
-// word's first eight bytes and its length beside the id, so a word of up to
-// eight bytes (most words of a text) is recognised from the slot alone,
-// without a second memory access to the stored text. Ids are given out in
+// word's first sixteen bytes and its length beside the id, so a word of up
+// to sixteen bytes (nearly every word of a text) is recognised from the slot
+// alone, without further memory accesses to the stored text. Ids are given out in
 // the order in which words are first added, from 0 up.
 #ifndef TERMSIFT_WORD_TABLE_H_
 #define TERMSIFT_WORD_TABLE_H_
@@ -25,6 +25,7 @@ inline constexpr word_id kNoWord = ~word_id{0};
 
 struct word_slot {
   std::uint64_t head = 0;       // the first eight bytes of the word, zero-padded
+  std::uint64_t head2 = 0;      // the next eight, zero-padded
   std::uint32_t tag = 0;        // 24 bits of the word's hash, then its length (255 at most)
   std::uint32_t id_plus_1 = 0;  // 0 marks an empty slot
 };
@@ -121,26 +122,29 @@ inline bool holds(const word_table& table, word_id id, std::string_view word) {
          same_bytes(table.text.data() + begin, word.data(), word.size());
 }
 
-// What a slot is matched against: the word's head, hash and tag.
+// What a slot is matched against: the word's heads, hash and tag.
 struct word_key {
   std::uint64_t head;
+  std::uint64_t head2;
   std::uint64_t hash;
   std::uint32_t tag;
 };
 
 inline word_key key_of(std::string_view word) {
   const std::uint64_t head = word_head(word);
+  const std::uint64_t head2 =
+      word.size() > 8 ? word_head(word.substr(8, word.size() < 16 ? word.size() - 8 : 8)) : 0;
   const std::uint64_t hash = hash_word(word, head);
   const auto length = static_cast<std::uint32_t>(word.size() < 255 ? word.size() : 255);
-  return {head, hash, (static_cast<std::uint32_t>(hash >> 32) & ~0xFFu) | length};
+  return {head, head2, hash, (static_cast<std::uint32_t>(hash >> 32) & ~0xFFu) | length};
 }
 
 // True when the slot holds `word`. Equal tags mean equal lengths up to 254,
-// so a word of up to eight bytes is equal when its head is.
+// so a word of up to sixteen bytes is equal when its heads are.
 inline bool slot_holds(const word_table& table, const word_slot& slot, const word_key& key,
                        std::string_view word) {
-  return slot.tag == key.tag && slot.head == key.head &&
-         (word.size() <= 8 || holds(table, slot.id_plus_1 - 1, word));
+  return slot.tag == key.tag && slot.head == key.head && slot.head2 == key.head2 &&
+         (word.size() <= 16 || holds(table, slot.id_plus_1 - 1, word));
 }
 
 // Doubles the slot array and places every word anew.
@@ -163,7 +167,7 @@ inline bool slot_holds(const word_table& table, const word_slot& slot, const wor
   const word_id id = word_count(table);
   table.text.append(word);
   table.start.push_back(table.text.size());
-  table.slots[i] = {key.head, key.tag, id + 1};
+  table.slots[i] = {key.head, key.head2, key.tag, id + 1};
   // Keep the table at most half full, so that probe runs stay short.
   if (2 * (std::uint64_t{id} + 1) > table.slots.size()) grow(table);
   return id;
