@@ -36,17 +36,23 @@ struct word_state {
   std::uint32_t slot = 0;
 };
 
-// Tokens wait in a short queue before they are counted, so that the hash
-// slot of each is fetched from memory while the tokens in front of it are
-// counted: a large vocabulary does not fit in the cache, and a search that
-// waits for its slot costs more than the rest of the counting. Tokens are
+// Tokens wait in a short queue before they are counted, so that what each
+// needs from memory is fetched while the tokens in front of it are counted:
+// a large vocabulary does not fit in the cache, and a look-up that waits for
+// memory costs more than the rest of the counting. A token's hash slot is
+// fetched as it enters the queue; halfway through, the token is looked up
+// (its slot is in the cache by then) and the state of its word is fetched;
+// at the front it is counted. Tokens are looked up and counted in the order
+// of the text, so word ids are given out as without the queue. Tokens are
 // copied into the queue, since the scanner's buffer moves on; longer ones
 // (rare) are counted at once, after the queue.
 constexpr std::size_t kQueueLength = 8;
+constexpr std::size_t kLookUpLead = 4;  // tokens queued behind the one looked up
 constexpr std::size_t kQueuedBytes = 24;
 
 struct queued_token {
   page_text::detail::word_key key;
+  word_id id;  // valid once looked up
   std::uint32_t size;
   char bytes[kQueuedBytes];
 };
@@ -74,40 +80,47 @@ struct counting_sink {
   std::array<queued_token, kQueueLength> queue{};
   std::size_t queue_head = 0;  // the oldest queued token
   std::size_t queued = 0;
+  std::size_t looked_up = 0;  // the oldest `looked_up` queued tokens have ids
 
   void on_word(std::string_view token) {
     if (token.size() < 2) return;
     const page_text::detail::word_key key = page_text::detail::key_of(token);
     if (token.size() > kQueuedBytes) {
       drain();
-      count(token, key);
+      count(page_text::intern_word(text.words, token, key));
       return;
     }
-    if (queued == kQueueLength) {
-      count_oldest();
-    }
+    if (queued == kQueueLength) count_oldest();
     queued_token& q = queue[(queue_head + queued) % kQueueLength];
     q.key = key;
     q.size = static_cast<std::uint32_t>(token.size());
     std::memcpy(q.bytes, token.data(), token.size());
     ++queued;
     page_text::prefetch_slot(text.words, key);
+    if (queued - looked_up > kLookUpLead) look_up_next();
+  }
+
+  void look_up_next() {
+    queued_token& q = queue[(queue_head + looked_up) % kQueueLength];
+    q.id = page_text::intern_word(text.words, std::string_view(q.bytes, q.size), q.key);
+    if (q.id < state.size()) __builtin_prefetch(&state[q.id]);
+    ++looked_up;
   }
 
   void count_oldest() {
-    const queued_token& q = queue[queue_head];
-    count(std::string_view(q.bytes, q.size), q.key);
+    if (looked_up == 0) look_up_next();
+    count(queue[queue_head].id);
     queue_head = (queue_head + 1) % kQueueLength;
     --queued;
+    --looked_up;
   }
 
   void drain() {
     while (queued > 0) count_oldest();
   }
 
-  void count(std::string_view token, const page_text::detail::word_key& key) {
-    word_id id = page_text::intern_word(text.words, token, key);
-    if (id == state.size()) state.emplace_back();
+  void count(word_id id) {
+    if (id >= state.size()) state.resize(std::size_t{id} + 1);
     if (id < kFirstPlainWord) {
       id = kStopWordId;
       ++page_weight;
