@@ -22,9 +22,8 @@ std::optional<report_style> parse_report_style(std::string_view name) {
   return std::nullopt;
 }
 
-bool writes_reading_order(report_style style) {
-  return style == report_style::reading_order || style == report_style::reading_order_repeat ||
-         style == report_style::all_reports;
+bool rereads_input(report_style style) {
+  return style == report_style::reading_order_repeat || style == report_style::all_reports;
 }
 
 std::int32_t parse_window_size(std::string_view text) {

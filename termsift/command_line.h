@@ -14,9 +14,9 @@ enum class report_style { keywords_only, frequency, reading_order, reading_order
 // or nothing for any other text.
 std::optional<report_style> parse_report_style(std::string_view name);
 
-// True when `style` writes one of the reading-order reports, which read the
+// True when `style` writes the reading_order_repeat report, which reads the
 // input a second time.
-bool writes_reading_order(report_style style);
+bool rereads_input(report_style style);
 
 // The window size text read as atoi reads it: leading white space, an
 // optional sign, then decimal digits up to the first other byte; no digits

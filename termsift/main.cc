@@ -82,14 +82,22 @@ int make_copy_file() {
   return fd;
 }
 
-// Writes one reading-order report: its title line, the keyword line read
-// from the start of the input, and an empty line. False on a read error.
-bool write_reading_order(const char* title, int fd, const keyword_set& keywords, bool repeat) {
-  std::fputs(title, stdout);
+// Writes the reading_order report: its title line, the keyword line and an
+// empty line.
+void write_reading_order_once(const counted_text& text, const keyword_set& keywords) {
+  std::fputs("#reading_order (keywords listed in reading order, with no repeats)\n", stdout);
+  print_reading_order_once(stdout, text, keywords);
+  std::fputs("\n\n", stdout);
+}
+
+// Writes the reading_order_repeat report: its title line, the keyword line
+// read from the start of the input, and an empty line. False on a read error.
+bool write_reading_order_repeat(int fd, const keyword_set& keywords) {
+  std::fputs("#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n", stdout);
   // Input that cannot be repositioned gives an empty keyword line; a pipe
   // never gets here, since it is read from its copy.
   if (::lseek(fd, 0, SEEK_SET) == 0 &&
-      print_reading_order(fd, stdout, keywords, repeat) == page_text::read_status::read_error) {
+      print_reading_order(fd, stdout, keywords, true) == page_text::read_status::read_error) {
     return false;
   }
   std::fputs("\n\n", stdout);
@@ -113,9 +121,10 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
 
-  // The reading-order reports read the input again from its start. Input
-  // that cannot be repositioned (a pipe) is copied aside while it is counted.
-  const bool reread = writes_reading_order(*style);
+  // The reading_order_repeat report reads the input again from its start.
+  // Input that cannot be repositioned (a pipe) is copied aside while it is
+  // counted.
+  const bool reread = rereads_input(*style);
   int reread_fd = fd;
   int copy_fd = -1;
   if (reread && ::lseek(fd, 0, SEEK_CUR) < 0) {
@@ -157,18 +166,11 @@ int main(int argc, char** argv) {
   if (*style == report_style::frequency || *style == report_style::all_reports) {
     print_frequency(stdout, by_count);
   }
-  const struct {
-    bool wanted;
-    const char* title;
-    bool repeat;
-  } reading_orders[] = {
-      {*style == report_style::reading_order || *style == report_style::all_reports,
-       "#reading_order (keywords listed in reading order, with no repeats)\n", false},
-      {*style == report_style::reading_order_repeat || *style == report_style::all_reports,
-       "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n", true},
-  };
-  for (const auto& report : reading_orders) {
-    if (report.wanted && !write_reading_order(report.title, reread_fd, keywords, report.repeat)) {
+  if (*style == report_style::reading_order || *style == report_style::all_reports) {
+    write_reading_order_once(text, keywords);
+  }
+  if (*style == report_style::reading_order_repeat || *style == report_style::all_reports) {
+    if (!write_reading_order_repeat(reread_fd, keywords)) {
       message("error: unable to read file: " + std::string(name));
       return 1;
     }

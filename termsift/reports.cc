@@ -1,5 +1,6 @@
 #include "reports.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -126,6 +127,25 @@ struct reading_order_sink {
 };
 
 }  // namespace
+
+void print_reading_order_once(std::FILE* out, const counted_text& text,
+                              const keyword_set& keywords) {
+  std::vector<page_text::word_id> ids;
+  for (const std::string& word : keywords) {
+    const page_text::word_id id = page_text::find_word(text.words, word);
+    if (id != page_text::kNoWord && id >= kFirstPlainWord && text.document_counts[id] > 0) {
+      ids.push_back(id);
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  const char* separator = "";
+  for (const page_text::word_id id : ids) {
+    const std::string_view word = page_text::word_text(text.words, id);
+    std::fputs(separator, out);
+    std::fwrite(word.data(), 1, word.size(), out);
+    separator = " ";
+  }
+}
 
 page_text::read_status print_reading_order(int fd, std::FILE* out, const keyword_set& keywords,
                                            bool repeat) {

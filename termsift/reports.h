@@ -6,6 +6,7 @@
 
 #include "keyword_selection.h"
 #include "page_scan.h"
+#include "word_counts.h"
 
 namespace termsift {
 
@@ -17,6 +18,15 @@ void print_keywords_only(std::FILE* out, const keywords_by_count& by_count);
 // highest first: the count, a space, and every keyword of that count followed
 // by a space; then an empty line.
 void print_frequency(std::FILE* out, const keywords_by_count& by_count);
+
+// Writes the keywords of `keywords`, which select_keywords chose from
+// `text`, in the order of their first occurrences, separated by single
+// spaces, with no line end: what print_reading_order writes without
+// `repeat`, found without reading the text again. Words are numbered in the
+// order in which they first occur, so this is the order of their ids.
+// "STOPWORD" stands for many words and is never written.
+void print_reading_order_once(std::FILE* out, const counted_text& text,
+                              const keyword_set& keywords);
 
 // Reads the page text from `fd` to its end and writes the keywords of
 // `keywords` in the order in which they occur, separated by single spaces,

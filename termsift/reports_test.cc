@@ -65,7 +65,37 @@ TEST(Reports, ReadingOrder) {
       });
       EXPECT_EQ(line, repeat ? c.repeated : c.once) << c.text << (repeat ? " (repeat)" : "");
     }
+    // Without repeats the line follows from the counts alone.
+    const counted_text counted = testing::count_text(c.text);
+    EXPECT_EQ(written([&](std::FILE* out) { print_reading_order_once(out, counted, c.keywords); }),
+              c.once)
+        << c.text << " (from the counts)";
   }
+}
+
+// On a longer text with many keywords, the line from the counts equals the
+// line from a second reading, whichever keywords are chosen.
+TEST(Reports, ReadingOrderFromTheCountsEqualsASecondReading) {
+  std::string text;
+  keyword_set keywords;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word = std::to_string((i * 7919) % 613);
+    word.insert(word.begin(), 'w');
+    word.push_back('x');
+    if (i % 5 == 0) text += '(';
+    text += word;
+    text += i % 11 == 0 ? ".\f" : i % 3 ? " " : "\r\n";
+    if (i % 4 == 0) keywords.insert(word);
+  }
+  keywords.insert("absent");
+  const counted_text counted = testing::count_text(text);
+  const page_text::testing::test_input input(text);
+  const std::string reread = written([&](std::FILE* out) {
+    EXPECT_EQ(print_reading_order(input.fd(), out, keywords, false), page_text::read_status::ok);
+  });
+  EXPECT_FALSE(reread.empty());
+  EXPECT_EQ(written([&](std::FILE* out) { print_reading_order_once(out, counted, keywords); }),
+            reread);
 }
 
 }  // namespace
