@@ -7,7 +7,8 @@
 //   - the block scanner reports the same words at every block size;
 //   - the selection equals the plain window-by-window selection;
 //   - keywords_only and frequency list exactly the selected keywords;
-//   - the reading-order reports equal plain ones; without repeats each
+//   - the reading-order reports, the one without repeats both from the
+//     counts and from a second reading, equal plain ones; without repeats each
 //     keyword appears at most once, with repeats never twice in a row, and
 //     only keywords appear.
 #include <cstdint>
@@ -170,13 +171,9 @@ std::vector<std::string> split_blanks(const std::string& line) {
   return words;
 }
 
-void check_reading_order(fuzz::memory_file& file, std::string_view text,
-                         const termsift::keyword_set& keywords, bool repeat) {
-  fuzz::captured_output out;
-  file.rewind();
-  FUZZ_CHECK(termsift::print_reading_order(file.fd(), out.stream(), keywords, repeat) ==
-             page_text::read_status::ok);
-  const std::string line = out.text();
+// Checks a keyword line of a reading-order report against the plain one.
+void check_keyword_line(const std::string& line, std::string_view text,
+                        const termsift::keyword_set& keywords, bool repeat) {
   FUZZ_CHECK(line.find('\n') == std::string::npos);
   const std::vector<std::string> words = split_blanks(line);
   std::set<std::string> seen;
@@ -190,6 +187,15 @@ void check_reading_order(fuzz::memory_file& file, std::string_view text,
     }
   }
   FUZZ_CHECK(line == plain::reading_order(text, keywords, repeat));
+}
+
+void check_reading_order(fuzz::memory_file& file, std::string_view text,
+                         const termsift::keyword_set& keywords, bool repeat) {
+  fuzz::captured_output out;
+  file.rewind();
+  FUZZ_CHECK(termsift::print_reading_order(file.fd(), out.stream(), keywords, repeat) ==
+             page_text::read_status::ok);
+  check_keyword_line(out.text(), text, keywords, repeat);
 }
 
 }  // namespace
@@ -234,6 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::captured_output out;
     termsift::print_frequency(out.stream(), by_count);
     FUZZ_CHECK(out.text() == expected_frequency(plain_selected));
+  }
+  {
+    // The reading_order report as found from the counts alone.
+    fuzz::captured_output out;
+    termsift::print_reading_order_once(out.stream(), counted, keywords);
+    check_keyword_line(out.text(), text, keywords, false);
   }
   check_reading_order(input, text, keywords, false);
   check_reading_order(input, text, keywords, true);
