@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,20 +84,27 @@ int make_copy_file() {
 
 // Writes the reading_order report: its title line, the keyword line and an
 // empty line.
+constexpr const char* kReadingOrderTitle =
+    "#reading_order (keywords listed in reading order, with no repeats)\n";
+
 void write_reading_order_once(const counted_text& text, const keyword_set& keywords) {
-  std::fputs("#reading_order (keywords listed in reading order, with no repeats)\n", stdout);
+  std::fputs(kReadingOrderTitle, stdout);
   print_reading_order_once(stdout, text, keywords);
   std::fputs("\n\n", stdout);
 }
 
-// Writes the reading_order_repeat report: its title line, the keyword line
-// read from the start of the input, and an empty line. False on a read error.
-bool write_reading_order_repeat(int fd, const keyword_set& keywords) {
-  std::fputs("#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n", stdout);
+constexpr const char* kReadingOrderRepeatTitle =
+    "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n";
+
+// Writes a reading-order report by reading the input again: its title line,
+// the keyword line read from the start of the input, and an empty line.
+// False on a read error.
+bool write_reread_report(const char* title, int fd, const keyword_set& keywords, bool repeat) {
+  std::fputs(title, stdout);
   // Input that cannot be repositioned gives an empty keyword line; a pipe
   // never gets here, since it is read from its copy.
   if (::lseek(fd, 0, SEEK_SET) == 0 &&
-      print_reading_order(fd, stdout, keywords, true) == page_text::read_status::read_error) {
+      print_reading_order(fd, stdout, keywords, repeat) == page_text::read_status::read_error) {
     return false;
   }
   std::fputs("\n\n", stdout);
@@ -123,11 +130,14 @@ int main(int argc, char** argv) {
 
   // The reading_order_repeat report reads the input again from its start.
   // Input that cannot be repositioned (a pipe) is copied aside while it is
-  // counted.
-  const bool reread = rereads_input(*style);
+  // counted. The reading_order report comes from the counts, unless they do
+  // not cover the input from its start (standard input opened at some offset
+  // into a file): then it reads the file again from the start too.
+  const off_t start = ::lseek(fd, 0, SEEK_CUR);
+  const bool once_from_counts = start <= 0;
   int reread_fd = fd;
   int copy_fd = -1;
-  if (reread && ::lseek(fd, 0, SEEK_CUR) < 0) {
+  if (rereads_input(*style) && start < 0) {
     copy_fd = make_copy_file();
     if (copy_fd < 0) {
       message("error: unable to keep a copy of the input: " + std::string(name));
@@ -167,10 +177,15 @@ int main(int argc, char** argv) {
     print_frequency(stdout, by_count);
   }
   if (*style == report_style::reading_order || *style == report_style::all_reports) {
-    write_reading_order_once(text, keywords);
+    if (once_from_counts) {
+      write_reading_order_once(text, keywords);
+    } else if (!write_reread_report(kReadingOrderTitle, reread_fd, keywords, false)) {
+      message("error: unable to read file: " + std::string(name));
+      return 1;
+    }
   }
   if (*style == report_style::reading_order_repeat || *style == report_style::all_reports) {
-    if (!write_reading_order_repeat(reread_fd, keywords)) {
+    if (!write_reread_report(kReadingOrderRepeatTitle, reread_fd, keywords, true)) {
       message("error: unable to read file: " + std::string(name));
       return 1;
     }

@@ -321,4 +321,28 @@ TEST(TermsiftCli, BundledSample) {
   EXPECT_EQ(big_pipe.out, header("-", 5) + big_file.out.substr(big_header.size()));
 }
 
+// Standard input can be a file opened at some offset. The counts cover the
+// bytes from there on; both reading-order reports read the file again from
+// its start.
+TEST(TermsiftCli, StandardInputOpenedPartWayIntoAFile) {
+  const std::string path = cli::write_file(cli::scratch_dir(), "offset.txt",
+                                           "gamma alpha\nalpha alpha alpha the gamma gamma gamma the\f");
+  const std::string script = "(dd bs=6 count=1 status=none >/dev/null; exec \"$0\" 1 all_reports -) < \"$1\"";
+  const cli::run_result r = cli::run("/bin/sh", {"-c", script, kProgram, path});
+  EXPECT_EQ(r.out,
+            "#arguments - input file: - - window size: 1\n"
+            "#frequency (keyword frequency)\n"
+            "4 alpha \n"
+            "3 gamma \n"
+            "\n"
+            "#reading_order (keywords listed in reading order, with no repeats)\n"
+            "gamma alpha\n"
+            "\n"
+            "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n"
+            "gamma alpha gamma\n"
+            "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace
