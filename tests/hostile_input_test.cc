@@ -81,9 +81,9 @@ TEST(HostileInput, WordOf100Megabytes) {
     out << ')';
     ASSERT_TRUE(out.good());
   }
-  // reading_order reads the text twice: counting, then the report.
-  expect_run(cli::run(kTermsift, {"2", "reading_order", path}),
-             header(path, 2) + fixture::kReadingOrder, "", 0);
+  // reading_order_repeat reads the text twice: counting, then the report.
+  expect_run(cli::run(kTermsift, {"2", "reading_order_repeat", path}),
+             header(path, 2) + fixture::kReadingOrderRepeat, "", 0);
   expect_run(cli::run(kLeafcite, {path, files.keywords}), fixture::kReferences, "", 0);
 }
 
