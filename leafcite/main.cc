@@ -56,8 +56,9 @@ int run(const std::vector<std::string>& args) {
     if (fd < 0) return open_failure(keywords_name);
     const read_status status = leafcite::read_keyword_list(fd, keywords);
     if (!from_stdin) ::close(fd);
-    if (status == read_status::unreadable) return open_failure(keywords_name);
-    if (status == read_status::read_error) return read_failure(keywords_name);
+    // A keyword source that cannot be read to its end would give a list
+    // that silently lacks keywords.
+    if (status != read_status::ok) return open_failure(keywords_name);
   }
 
   leafcite::page_labels labels;
@@ -66,6 +67,8 @@ int run(const std::vector<std::string>& args) {
     const std::string& data_name = args[2];
     const leafcite::page_label_report report =
         leafcite::read_page_labels(data_name, labels, page_labels_valid);
+    // A read error part-way ends the data file like its end: the check of
+    // the labels made so far tells whether they can be used.
     if (report.status == read_status::unreadable) {
       write_message("Warning: unable to open file: " + data_name);
     } else {
@@ -73,7 +76,6 @@ int run(const std::vector<std::string>& args) {
         write_message("Error: page label style not given; defaulting to numbers",
                       report.defaulted_labels);
       }
-      if (report.status == read_status::read_error) return read_failure(data_name);
       if (!page_labels_valid) {
         write_message("Warning: page labels not parsed from data file.");
         write_message("Num Pages: " + std::to_string(report.number_of_pages) +
