@@ -52,8 +52,12 @@ inline unsigned char to_lower(unsigned char c) {
 // token and sorts before all of them.
 inline constexpr std::string_view kStopWordKey = "STOPWORD";
 
-// True when `token` is one of the ten stop words: "the", "of", "and", "to",
-// "in", "that", "is", "was", "for", "with". A token of more than four bytes is
+// The stop words: counted together, under kStopWordKey, and the measure of
+// a page's weight.
+inline constexpr std::array<std::string_view, 10> kStopWords = {
+    "the", "of", "and", "to", "in", "that", "is", "was", "for", "with"};
+
+// True when `token` is one of kStopWords. A token of more than four bytes is
 // never compared.
 bool is_stop_word(std::string_view token);
 

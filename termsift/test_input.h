@@ -1,4 +1,4 @@
-// Test helper: an open file descriptor that reads given bytes, for the unit
+// Test input: an open file descriptor that reads given bytes, for the unit
 // tests of both programs.
 #ifndef TERMSIFT_TEST_INPUT_H_
 #define TERMSIFT_TEST_INPUT_H_

@@ -1,4 +1,4 @@
-// Helpers for the unit tests of termsift: count a text given as a string and
+// Test support for the unit tests of termsift: count a text given as a string and
 // read the counts back as ordered maps.
 #ifndef TERMSIFT_TEST_TEXT_H_
 #define TERMSIFT_TEST_TEXT_H_

@@ -163,9 +163,7 @@ struct counting_sink {
 counted_text make_counted_text() {
   counted_text text;
   page_text::intern_word(text.words, page_text::kStopWordKey);
-  for (std::string_view w : {"the", "of", "and", "to", "in", "that", "is", "was", "for", "with"}) {
-    page_text::intern_word(text.words, w);
-  }
+  for (const std::string_view w : page_text::kStopWords) page_text::intern_word(text.words, w);
   text.document_counts.assign(kFirstPlainWord, 0);
   return text;
 }
