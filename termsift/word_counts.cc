@@ -12,6 +12,10 @@ namespace termsift {
 
 namespace {
 
+// Page entries are kept in chunks that are never moved once filled, so the
+// entries are not copied as they grow. Chunks start small, for small texts,
+// and double up to a million entries.
+constexpr std::size_t kFirstChunkEntries = std::size_t{1} << 12;
 constexpr std::size_t kChunkEntries = std::size_t{1} << 20;
 
 // Writes all of `data` to `fd`; false when that fails.
@@ -147,7 +151,8 @@ struct counting_sink {
     if (page.empty()) return;
     auto& chunks = text.pages.chunks;
     if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < page.size()) {
-      chunks.emplace_back().reserve(std::max(kChunkEntries, page.size()));
+      const std::size_t size = chunks.size() >= 8 ? kChunkEntries : kFirstChunkEntries << chunks.size();
+      chunks.emplace_back().reserve(std::max(size, page.size()));
     }
     std::vector<page_entry>& chunk = chunks.back();
     const std::uint64_t begin = chunk.size();
