@@ -133,7 +133,7 @@ struct counting_sink {
     ++word.count;
     const std::uint32_t s = word.slot;
     if (s < page.size() && page[s].word == id &&
-        page[s].count < std::numeric_limits<std::uint32_t>::max()) {
+        page[s].count < kMaxEntryCount) {
       ++page[s].count;
     } else {
       word.slot = static_cast<std::uint32_t>(page.size());

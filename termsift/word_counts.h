@@ -21,14 +21,16 @@ using page_text::word_id;
 inline constexpr word_id kStopWordId = 0;
 inline constexpr word_id kFirstPlainWord = 11;
 
-// One word of one page and how often it occurs there. A page never holds
-// more than one entry for a word unless its count would pass 2^32 - 1; the
-// count then goes on in a further entry of the same word, which every sum
-// over the entries takes in its stride.
-struct page_entry {
+// One word of one page and how often it occurs there, in six bytes: the
+// entries of a whole document are kept, and most counts are small. A page
+// never holds more than one entry for a word unless its count would pass
+// 65535; the count then goes on in a further entry of the same word, which
+// every sum over the entries takes in its stride.
+struct [[gnu::packed]] page_entry {
   word_id word;
-  std::uint32_t count;
+  std::uint16_t count;
 };
+inline constexpr std::uint16_t kMaxEntryCount = 0xFFFF;
 
 // A page on which something was counted. Pages on which nothing was counted
 // are not stored: they are the page numbers missing between two of these.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "keyword_selection.h"
 #include "test_text.h"
 
 namespace termsift {
@@ -58,6 +59,26 @@ TEST(CountPageWords, DocumentCountIsTheSumOfPageCounts) {
   ASSERT_EQ(counted.pages.pages.size(), 3u);
   EXPECT_EQ(counted.pages.pages[0].weight, 0u);
   EXPECT_EQ(counted.pages.pages[2].weight, 1u);
+}
+
+// A count too large for one entry goes on in further entries of the word;
+// nothing is lost, and selection weighs every entry.
+TEST(CountPageWords, LargeCountsOnOnePageSpanEntries) {
+  std::string text;
+  for (int i = 0; i < 150000; ++i) text += i % 3 == 0 ? "the alpha " : "alpha ";
+  text += "\fbeta the";
+  const counted_text counted = testing::count_text(text);
+  const std::vector<word_map> expected_pages = {{{"STOPWORD", 50000}, {"alpha", 150000}},
+                                                {{"STOPWORD", 1}, {"beta", 1}}};
+  EXPECT_EQ(testing::page_maps(counted), expected_pages);
+  ASSERT_EQ(counted.pages.pages.size(), 2u);
+  EXPECT_EQ(counted.pages.pages[0].weight, 50000u);
+  EXPECT_GT(page_entries(counted.pages, counted.pages.pages[0]).size(), 2u);
+  keywords_by_count by_count;
+  keyword_set keywords;
+  select_keywords(counted, 1, by_count, keywords);
+  const keywords_by_count expected = {{50001, {"STOPWORD"}}, {150000, {"alpha"}}};
+  EXPECT_EQ(by_count, expected);
 }
 
 TEST(CountPageWords, DistinctWordsLeaveOutUnusedStopWordIds) {
