@@ -11,7 +11,7 @@
 #
 #   LC_ALL=C wc -w FILE                     the reference
 #   termsift 5 keywords_only FILE
-#   termsift 5 all_reports FILE             reads the input three times
+#   termsift 5 all_reports FILE             reads the input twice
 #   termsift W keywords_only FILE           W = half the page count
 #   leafcite FILE KEYWORDS                  500 keywords of termsift's list
 #
