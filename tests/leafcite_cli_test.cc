@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lighthouse_fixture.h"
 #include "run_program.h"
 
 namespace {
@@ -17,23 +18,7 @@ const std::string kLeafcite = LEAFCITE_BIN;
 const std::string kTermsift = TERMSIFT_BIN;
 const std::string kExamples = EXAMPLES_DIR;
 
-const std::string kUsage =
-    "leafcite 1.0, Create Index-like Page References from Keywords\n"
-    "\n"
-    "   leafcite requires two or three arguments: \n"
-    "      <doc. text fn> <keywords fn> [<doc. data fn>]\n"
-    "   where: \n"
-    "      <doc. text fn> is the name of a text file with formfeed (0x0c)\n"
-    "         page delimiters, as created by xpdf's pdftotext, for example.\n"
-    "      <keywords fn> is the name of a text file of keywords, as \n"
-    "         created by termsift.  Use a hyphen (-) to take keywords\n"
-    "         from stdin.\n"
-    "      <doc. data fn> is the name of a text file of document data,\n"
-    "         as created by docwright's dump_data operation.  This is used\n"
-    "         to adjust document page numbers.\n"
-    "\n"
-    "   See Also: termsift, docwright\n"
-    "\n";
+const std::string& kUsage = fixture::kLeafciteUsage;
 
 void expect_run(const run_result& r, const std::string& out, const std::string& err, int status) {
   EXPECT_EQ(r.out, out);
