@@ -147,18 +147,20 @@ inline bool slot_holds(const word_table& table, const word_slot& slot, const wor
          (word.size() <= 16 || holds(table, slot.id_plus_1 - 1, word));
 }
 
-// Doubles the slot array and places every word anew.
+// Doubles the slot array and places every word anew, from the stored words
+// rather than the old slots, so that the old array is freed first and the
+// two are never held at once.
 [[gnu::noinline]] inline void grow(word_table& table) {
-  std::vector<word_slot, large_allocator<word_slot>> slots(table.slots.size() * 2);
-  const std::uint64_t mask = slots.size() - 1;
-  for (const word_slot& slot : table.slots) {
-    if (slot.id_plus_1 == 0) continue;
-    const std::uint64_t hash = hash_word(word_text(table, slot.id_plus_1 - 1));
-    std::uint64_t i = hash & mask;
-    while (slots[i].id_plus_1 != 0) i = (i + 1) & mask;
-    slots[i] = slot;
+  const std::size_t size = table.slots.size() * 2;
+  std::vector<word_slot, large_allocator<word_slot>>().swap(table.slots);
+  table.slots.resize(size);
+  const std::uint64_t mask = size - 1;
+  for (word_id id = 0; id < word_count(table); ++id) {
+    const word_key key = key_of(word_text(table, id));
+    std::uint64_t i = key.hash & mask;
+    while (table.slots[i].id_plus_1 != 0) i = (i + 1) & mask;
+    table.slots[i] = {key.head, key.head2, key.tag, id + 1};
   }
-  table.slots.swap(slots);
 }
 
 // Adds `word` in the empty slot `i`, found for it by a search.
@@ -168,8 +170,9 @@ inline bool slot_holds(const word_table& table, const word_slot& slot, const wor
   table.text.append(word);
   table.start.push_back(table.text.size());
   table.slots[i] = {key.head, key.head2, key.tag, id + 1};
-  // Keep the table at most half full, so that probe runs stay short.
-  if (2 * (std::uint64_t{id} + 1) > table.slots.size()) grow(table);
+  // Keep the table at most three quarters full: probe runs stay short, and
+  // the slots of a large vocabulary take less memory.
+  if (4 * (std::uint64_t{id} + 1) > 3 * table.slots.size()) grow(table);
   return id;
 }
 
