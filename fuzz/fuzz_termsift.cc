@@ -99,19 +99,23 @@ std::string word_of(const counted_text& counted, page_text::word_id id) {
 void check_counts(const counted_text& counted, const plain::word_counts& expected) {
   const termsift::page_counts& pages = counted.pages;
   FUZZ_CHECK(pages.page_count == expected.pages.size());
+  std::vector<termsift::weight_t> weights(counted.document_counts.size());
+  FUZZ_CHECK(termsift::fill_window(pages, weights, 0, pages.page_count));
+  FUZZ_CHECK(weights == counted.document_weights);
   const std::size_t ids = counted.document_counts.size();
   FUZZ_CHECK(ids == page_text::word_count(counted.words));
 
   std::vector<std::uint64_t> page_sums(ids, 0);
   std::uint64_t next_index = 0;
-  for (const termsift::counted_page& page : pages.pages) {
+  termsift::page_reader reader(pages);
+  for (termsift::counted_page page; reader.next(page);) {
     FUZZ_CHECK(page.index >= next_index && page.index < pages.page_count);
     for (; next_index < page.index; ++next_index) FUZZ_CHECK(expected.pages[next_index].empty());
     ++next_index;
-    FUZZ_CHECK(page.begin < page.end);
+    FUZZ_CHECK(!page.entries.empty());
     plain::count_map on_page;
     std::uint64_t stop_words = 0;
-    for (const termsift::page_entry& e : termsift::page_entries(pages, page)) {
+    for (const termsift::page_entry& e : page.entries) {
       FUZZ_CHECK(e.word < ids);
       FUZZ_CHECK(e.word == termsift::kStopWordId || e.word >= termsift::kFirstPlainWord);
       FUZZ_CHECK(e.count > 0);
@@ -209,6 +213,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.fill(text);
 
   counted_text counted = termsift::make_counted_text();
+  // A third of the inputs keep their pages in small blocks, most of them in
+  // the temporary file, as a long document does.
+  if (size % 3 == 1) {
+    counted.pages.block_bytes = 64;
+    counted.pages.resident_bytes = 64;
+  }
   const termsift::count_result result = termsift::count_page_words(input.fd(), counted, copy.clear());
   FUZZ_CHECK(result.read == page_text::read_status::ok);
   FUZZ_CHECK(!result.copy_failed);
@@ -221,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t window = window_size(selector, counted.pages.page_count);
   termsift::keywords_by_count by_count;
   termsift::keyword_set keywords;
-  termsift::select_keywords(counted, window, by_count, keywords);
+  FUZZ_CHECK(termsift::select_keywords(counted, window, by_count, keywords));
   const plain::keywords_by_count plain_selected = plain::select_keywords(expected, window);
   FUZZ_CHECK(by_count == plain_selected);
   termsift::keyword_set from_counts;

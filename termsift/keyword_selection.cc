@@ -8,33 +8,29 @@ namespace termsift {
 namespace {
 
 // Adds the weighted counts of one page to `target`, or takes them away again.
-void add_page(const page_counts& pages, const counted_page& page, std::vector<weight_t>& target) {
-  for (const page_entry& e : page_entries(pages, page)) {
-    target[e.word] += weight_t{page.weight} * e.count;
-  }
+void add_page(const counted_page& page, std::vector<weight_t>& target) {
+  for (const page_entry& e : page.entries) target[e.word] += weight_t{page.weight} * e.count;
 }
 
-void remove_page(const page_counts& pages, const counted_page& page,
-                 std::vector<weight_t>& target) {
-  for (const page_entry& e : page_entries(pages, page)) {
-    target[e.word] -= weight_t{page.weight} * e.count;
-  }
+void remove_page(const counted_page& page, std::vector<weight_t>& target) {
+  for (const page_entry& e : page.entries) target[e.word] -= weight_t{page.weight} * e.count;
 }
 
 }  // namespace
 
-void fill_window(const page_counts& pages, std::vector<weight_t>& target,
+bool fill_window(const page_counts& pages, std::vector<weight_t>& target,
                  std::uint64_t first_page, std::uint64_t page_count) {
   if (first_page > pages.page_count || page_count > pages.page_count - first_page) {
     std::fflush(stdout);
     std::fputs("error: fill_window overrun\n", stderr);
-    return;
+    return true;
   }
-  for (const counted_page& page : pages.pages) {
-    if (page.index >= first_page && page.index - first_page < page_count) {
-      add_page(pages, page, target);
-    }
+  page_reader reader(pages);
+  counted_page page;
+  while (reader.next(page)) {
+    if (page.index >= first_page && page.index - first_page < page_count) add_page(page, target);
   }
+  return !reader.failed();
 }
 
 // Why testing only the words of the page that enters each window suffices:
@@ -45,61 +41,84 @@ void fill_window(const page_counts& pages, std::vector<weight_t>& target,
 // starts at or before j, holds pages j .. q, and so at least the weight of w
 // that window j holds; it is tested when q enters it, and selects w.
 // Weights are never negative, so both windows pass the share test.
-void select_keywords(const counted_text& text, std::uint64_t window_size,
-                     keywords_by_count& by_count, keyword_set& keywords) {
+//
+// The pages are read twice at once: `entering` reads the page that enters
+// each window, `leaving` the oldest page still inside it.
+bool choose_keywords(const counted_text& text, std::uint64_t window_size,
+                     std::vector<word_id>& chosen) {
   const page_counts& pages = text.pages;
-  if (window_size == 0 || window_size > pages.page_count) return;
+  if (window_size == 0 || window_size > pages.page_count) return true;
 
   const std::size_t words = text.document_counts.size();
-  std::vector<weight_t> document_weights(words);
-  fill_window(pages, document_weights, 0, pages.page_count);
-
   std::vector<weight_t> window_weights(words);
   std::vector<bool> selected(words);
   auto test_page = [&](const counted_page& page) {
-    for (const page_entry& e : page_entries(pages, page)) {
+    for (const page_entry& e : page.entries) {
       if (text.document_counts[e.word] > 2 &&
-          passes_share_test(window_weights[e.word], document_weights[e.word])) {
+          passes_share_test(window_weights[e.word], text.document_weights[e.word])) {
         selected[e.word] = true;
       }
     }
   };
 
-  const std::vector<counted_page>& stored = pages.pages;
-  std::size_t next = 0;
-  // Window 0: pages 0 .. window_size - 1.
-  for (; next < stored.size() && stored[next].index < window_size; ++next) {
-    add_page(pages, stored[next], window_weights);
+  // Window 0: pages 0 .. window_size - 1. Its words are the ones with some
+  // weight in it (a word without weight there fails the test anyway).
+  page_reader entering(pages);
+  counted_page page;
+  bool more = entering.next(page);
+  for (; more && page.index < window_size; more = entering.next(page)) {
+    add_page(page, window_weights);
   }
-  for (std::size_t i = 0; i < next; ++i) test_page(stored[i]);
-  // Every later window that a stored page enters: it ends at that page.
-  // Windows whose entering page is empty only lose weight and select nothing new.
-  std::size_t oldest = 0;
-  for (; next < stored.size(); ++next) {
-    const counted_page& entering = stored[next];
-    add_page(pages, entering, window_weights);
-    while (stored[oldest].index + window_size <= entering.index) {
-      remove_page(pages, stored[oldest], window_weights);
-      ++oldest;
+  for (std::size_t id = 0; id < words; ++id) {
+    if (text.document_counts[id] > 2 &&
+        passes_share_test(window_weights[id], text.document_weights[id])) {
+      selected[id] = true;
     }
-    test_page(entering);
   }
+  // Every later window that a stored page enters: it ends at that page.
+  // Windows whose entering page is empty only lose weight and select nothing
+  // new. The oldest page never passes the entering one, so `leaving` runs
+  // out only on a read error.
+  page_reader leaving(pages);
+  counted_page oldest;
+  if (more && !leaving.next(oldest)) return false;
+  for (; more; more = entering.next(page)) {
+    add_page(page, window_weights);
+    while (oldest.index + window_size <= page.index) {
+      remove_page(oldest, window_weights);
+      if (!leaving.next(oldest)) return false;
+    }
+    test_page(page);
+  }
+  if (entering.failed()) return false;
 
-  // The keywords go into the ordered containers in ascending order, each at
-  // the end, which costs no search and no string comparison there.
-  std::vector<word_id> chosen;
   for (word_id id = 0; id < words; ++id) {
     if (selected[id]) chosen.push_back(id);
   }
   std::sort(chosen.begin(), chosen.end(), [&text](word_id a, word_id b) {
     return page_text::word_text(text.words, a) < page_text::word_text(text.words, b);
   });
+  return true;
+}
+
+// The keywords go into the ordered containers in ascending order, each at
+// the end, which costs no search and no string comparison there.
+void add_keywords(const counted_text& text, const std::vector<word_id>& chosen,
+                  keywords_by_count& by_count, keyword_set& keywords) {
   for (const word_id id : chosen) {
     const std::string word(page_text::word_text(text.words, id));
     std::set<std::string>& same_count = by_count[text.document_counts[id]];
     same_count.insert(same_count.end(), word);
     keywords.insert(keywords.end(), word);
   }
+}
+
+bool select_keywords(const counted_text& text, std::uint64_t window_size,
+                     keywords_by_count& by_count, keyword_set& keywords) {
+  std::vector<word_id> chosen;
+  if (!choose_keywords(text, window_size, chosen)) return false;
+  add_keywords(text, chosen, by_count, keywords);
+  return true;
 }
 
 }  // namespace termsift

@@ -18,10 +18,6 @@
 
 namespace termsift {
 
-// Weighted counts need more than 64 bits in the worst case: a page weight
-// and a count can each pass 2^32.
-__extension__ typedef unsigned __int128 weight_t;
-
 // Document count -> the keywords with that count, in byte order.
 using keywords_by_count = std::map<std::uint64_t, std::set<std::string>>;
 using keyword_set = std::set<std::string>;
@@ -34,8 +30,9 @@ inline bool passes_share_test(weight_t a, weight_t b) { return 20 * a > 13 * b; 
 // Adds the weighted counts of pages first_page .. first_page + page_count - 1
 // of `pages` into `target`, indexed by word id and at least as long as the
 // word table; nothing is cleared. A run that reaches past the last page adds
-// nothing and writes "error: fill_window overrun" to standard error.
-void fill_window(const page_counts& pages, std::vector<weight_t>& target,
+// nothing and writes "error: fill_window overrun" to standard error. False
+// when the stored pages could not be read back.
+bool fill_window(const page_counts& pages, std::vector<weight_t>& target,
                  std::uint64_t first_page, std::uint64_t page_count);
 
 // Selects the keywords of `text` for windows of `window_size` pages (at
@@ -44,9 +41,19 @@ void fill_window(const page_counts& pages, std::vector<weight_t>& target,
 //
 // Every window of the document is tested, but each in time proportional to
 // the pages that enter and leave it: see the definition for why that finds
-// exactly the words that some window selects.
-void select_keywords(const counted_text& text, std::uint64_t window_size,
+// exactly the words that some window selects. False when the stored pages
+// could not be read back; nothing is added then.
+bool select_keywords(const counted_text& text, std::uint64_t window_size,
                      keywords_by_count& by_count, keyword_set& keywords);
+
+// select_keywords in two steps, so that the page counts can be let go
+// before the keywords are copied out: the ids of the selected words, in
+// byte order of the words, appended to `chosen` (false when the stored pages
+// could not be read back), and their words added to the two containers.
+bool choose_keywords(const counted_text& text, std::uint64_t window_size,
+                     std::vector<word_id>& chosen);
+void add_keywords(const counted_text& text, const std::vector<word_id>& chosen,
+                  keywords_by_count& by_count, keyword_set& keywords);
 
 }  // namespace termsift
 

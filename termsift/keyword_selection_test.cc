@@ -113,11 +113,16 @@ TEST(SelectKeywords, AgreesWithThePlainWindowAlgorithm) {
       text += '\f';
     }
     const counted_text counted = testing::count_text(text);
+    // The same pages in blocks of about two pages, all but one in the
+    // temporary file: the two readers of the selection cross blocks there.
+    const counted_text spilled = testing::count_text(text, 64, 64);
     const std::vector<word_map> page_maps = testing::page_maps(counted);
     const word_map document = testing::document_map(counted);
+    ASSERT_EQ(testing::page_maps(spilled), page_maps);
     for (std::uint64_t window = 1; window <= page_maps.size() + 1; ++window) {
-      ASSERT_EQ(select(counted, window), plain_selection(page_maps, document, window))
-          << "text: " << text << "\nwindow size " << window;
+      const keywords_by_count expected = plain_selection(page_maps, document, window);
+      ASSERT_EQ(select(counted, window), expected) << "text: " << text << "\nwindow size " << window;
+      ASSERT_EQ(select(spilled, window), expected) << "text: " << text << "\nwindow size " << window;
     }
   }
 }
@@ -125,10 +130,12 @@ TEST(SelectKeywords, AgreesWithThePlainWindowAlgorithm) {
 TEST(FillWindow, AddsWeightedCountsAndRefusesAnOverrun) {
   const counted_text text = testing::count_text("the the xx\fxx\fthe xx xx");
   std::vector<weight_t> weights(text.document_counts.size());
-  fill_window(text.pages, weights, 0, 3);
+  EXPECT_TRUE(fill_window(text.pages, weights, 0, 3));
   const word_id xx = page_text::find_word(text.words, "xx");
   EXPECT_TRUE(weights[xx] == 2 * 1 + 0 * 1 + 1 * 2);
   EXPECT_TRUE(weights[kStopWordId] == 2 * 2 + 1 * 1);
+  // The counting pass sums the same weights over the whole document.
+  EXPECT_TRUE(weights == text.document_weights);
 
   std::vector<weight_t> untouched(text.document_counts.size());
   ::testing::internal::CaptureStderr();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command_line.h"
 #include "keyword_selection.h"
@@ -72,16 +73,6 @@ int finish_output() {
   return 0;
 }
 
-// A writable anonymous temporary file for a copy of the input, placed above
-// the standard descriptors even when one of them is closed; -1 on failure.
-int make_copy_file() {
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return -1;
-  const int fd = ::fcntl(fileno(file), F_DUPFD_CLOEXEC, 3);
-  std::fclose(file);
-  return fd;
-}
-
 // Writes the reading_order report: its title line, the keyword line and an
 // empty line.
 constexpr const char* kReadingOrderTitle =
@@ -138,7 +129,7 @@ int main(int argc, char** argv) {
   int reread_fd = fd;
   int copy_fd = -1;
   if (rereads_input(*style) && start < 0) {
-    copy_fd = make_copy_file();
+    copy_fd = make_temporary_file();
     if (copy_fd < 0) {
       message("error: unable to keep a copy of the input: " + std::string(name));
       return 1;
@@ -164,9 +155,17 @@ int main(int argc, char** argv) {
     message("warning: invalid window size; defaulting to 2");
   }
 
+  std::vector<word_id> chosen;
+  if (!choose_keywords(text, static_cast<std::uint64_t>(window_size), chosen)) {
+    message("error: unable to read back the page counts");
+    return 1;
+  }
+  // The reports need the words and their document counts, not the pages.
+  text.pages = page_counts{};
+  std::vector<weight_t>().swap(text.document_weights);
   keywords_by_count by_count;
   keyword_set keywords;
-  select_keywords(text, static_cast<std::uint64_t>(window_size), by_count, keywords);
+  add_keywords(text, chosen, by_count, keywords);
 
   std::fputs("#arguments - input file: ", stdout);
   std::fwrite(name.data(), 1, name.size(), stdout);

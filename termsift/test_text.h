@@ -17,18 +17,40 @@ namespace termsift::testing {
 
 using word_map = std::map<std::string, std::uint64_t>;
 
-inline counted_text count_text(const std::string& text) {
+// Counts `text`; the page store closes its blocks at `block_bytes` and keeps
+// `resident_bytes` of them in memory, the rest in its temporary file.
+inline counted_text count_text(const std::string& text,
+                               std::size_t block_bytes = kStoreBlockBytes,
+                               std::uint64_t resident_bytes = kResidentStoreBytes) {
   counted_text counted = make_counted_text();
+  counted.pages.block_bytes = block_bytes;
+  counted.pages.resident_bytes = resident_bytes;
   const page_text::testing::test_input input(text);
   count_page_words(input.fd(), counted);
   return counted;
 }
 
+// A stored page read back, with a copy of its entries.
+struct page_copy {
+  std::uint64_t index;
+  std::uint64_t weight;
+  std::vector<page_entry> entries;
+};
+
+inline std::vector<page_copy> stored_pages(const page_counts& pages) {
+  std::vector<page_copy> all;
+  page_reader reader(pages);
+  for (counted_page page; reader.next(page);) {
+    all.push_back({page.index, page.weight, {page.entries.begin(), page.entries.end()}});
+  }
+  return all;
+}
+
 // The page maps, one per page, empty pages included.
 inline std::vector<word_map> page_maps(const counted_text& text) {
   std::vector<word_map> maps(text.pages.page_count);
-  for (const counted_page& page : text.pages.pages) {
-    for (const page_entry& e : page_entries(text.pages, page)) {
+  for (const page_copy& page : stored_pages(text.pages)) {
+    for (const page_entry& e : page.entries) {
       maps[page.index][std::string(page_text::word_text(text.words, e.word))] += e.count;
     }
   }

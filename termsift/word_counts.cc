@@ -11,12 +11,6 @@ namespace termsift {
 
 namespace {
 
-// Page entries are kept in chunks that are never moved once filled, so the
-// entries are not copied as they grow. Chunks start small, for small texts,
-// and double up to a million entries.
-constexpr std::size_t kFirstChunkEntries = std::size_t{1} << 12;
-constexpr std::size_t kChunkEntries = std::size_t{1} << 20;
-
 // Writes all of `data` to `fd`; false when that fails.
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -30,14 +24,6 @@ bool write_all(int fd, const char* data, std::size_t size) {
   }
   return true;
 }
-
-// What the counter keeps for each word id, side by side so that one memory
-// access serves both: the word's count so far in the document, and the place
-// of its entry in the current page's list.
-struct word_state {
-  std::uint64_t count = 0;
-  std::uint32_t slot = 0;
-};
 
 // Tokens wait in a short queue before they are counted, so that what each
 // needs from memory is fetched while the tokens in front of it are counted:
@@ -61,17 +47,19 @@ struct queued_token {
 };
 
 // Counts the tokens that scan_page_text reports. The entries of the current
-// page are collected in `page`; `state[w].slot` is the place of word w's
-// entry there, valid when it is inside `page` and that entry is w's: a word
-// seen on an earlier page fails the second test, so nothing is reset per
-// page. The document counts are handed over at the end.
+// page are collected in `page`; `slot[w]` is the place of word w's entry
+// there, valid when it is inside `page` and that entry is w's: a word seen
+// on an earlier page fails the second test, so nothing is reset per page.
+// Four bytes a word keep the slots of a large vocabulary in the cache. The
+// document counts and weights are summed from each page's entries as the
+// page ends.
 struct counting_sink {
   static constexpr bool kEveryWord = false;
 
   counted_text& text;
   int copy_fd;
   bool copy_failed = false;
-  std::vector<word_state, page_text::large_allocator<word_state>> state{};
+  std::vector<std::uint32_t, page_text::large_allocator<std::uint32_t>> slot{};
   std::vector<page_entry> page{};
   std::uint64_t page_index = 0;
   std::uint64_t page_weight = 0;
@@ -106,7 +94,7 @@ struct counting_sink {
   void look_up_next() {
     queued_token& q = queue[(queue_head + looked_up) % kQueueLength];
     q.id = page_text::intern_word(text.words, std::string_view(q.bytes, q.size), q.key);
-    if (q.id < state.size()) __builtin_prefetch(&state[q.id]);
+    if (q.id < slot.size()) __builtin_prefetch(&slot[q.id]);
     ++looked_up;
   }
 
@@ -123,19 +111,16 @@ struct counting_sink {
   }
 
   void count(word_id id) {
-    if (id >= state.size()) state.resize(std::size_t{id} + 1);
+    if (id >= slot.size()) slot.resize(std::size_t{id} + 1);
     if (id < kFirstPlainWord) {
       id = kStopWordId;
       ++page_weight;
     }
-    word_state& word = state[id];
-    ++word.count;
-    const std::uint32_t s = word.slot;
-    if (s < page.size() && page[s].word == id &&
-        page[s].count < kMaxEntryCount) {
+    const std::uint32_t s = slot[id];
+    if (s < page.size() && page[s].word == id && page[s].count < kMaxEntryCount) {
       ++page[s].count;
     } else {
-      word.slot = static_cast<std::uint32_t>(page.size());
+      slot[id] = static_cast<std::uint32_t>(page.size());
       page.push_back({id, 1});
     }
   }
@@ -146,17 +131,27 @@ struct counting_sink {
     ++page_index;
   }
 
+  // Adds the page to the document's counts and weights, fetching the totals
+  // of the words some entries ahead, and stores it.
   void finish_page() {
     if (page.empty()) return;
-    auto& chunks = text.pages.chunks;
-    if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < page.size()) {
-      const std::size_t size = chunks.size() >= 8 ? kChunkEntries : kFirstChunkEntries << chunks.size();
-      chunks.emplace_back().reserve(std::max(size, page.size()));
+    if (text.document_counts.size() < slot.size()) {
+      text.document_counts.resize(slot.size(), 0);
+      text.document_weights.resize(slot.size(), 0);
     }
-    std::vector<page_entry>& chunk = chunks.back();
-    const std::uint64_t begin = chunk.size();
-    chunk.insert(chunk.end(), page.begin(), page.end());
-    text.pages.pages.push_back({page_index, page_weight, chunks.size() - 1, begin, chunk.size()});
+    constexpr std::size_t kAhead = 8;
+    std::uint64_t* counts = text.document_counts.data();
+    weight_t* weights = text.document_weights.data();
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      if (i + kAhead < page.size()) {
+        __builtin_prefetch(counts + page[i + kAhead].word, 1);
+        __builtin_prefetch(weights + page[i + kAhead].word, 1);
+      }
+      const page_entry e = page[i];
+      counts[e.word] += e.count;
+      weights[e.word] += weight_t{page_weight} * e.count;
+    }
+    store_page(text.pages, page_index, page_weight, page);
     page.clear();
     page_weight = 0;
   }
@@ -169,6 +164,7 @@ counted_text make_counted_text() {
   page_text::intern_word(text.words, page_text::kStopWordKey);
   for (const std::string_view w : page_text::kStopWords) page_text::intern_word(text.words, w);
   text.document_counts.assign(kFirstPlainWord, 0);
+  text.document_weights.assign(kFirstPlainWord, 0);
   return text;
 }
 
@@ -179,19 +175,16 @@ std::uint64_t distinct_word_count(const counted_text& text) {
 
 count_result count_page_words(int fd, counted_text& text, int copy_fd) {
   counting_sink sink{.text = text, .copy_fd = copy_fd};
-  sink.state.resize(page_text::word_count(text.words));
+  sink.slot.resize(page_text::word_count(text.words));
   count_result result;
   result.read = page_text::scan_page_text(fd, sink);
   sink.drain();
-  sink.finish_page();
-  text.document_counts.resize(sink.state.size(), 0);
-  for (std::size_t id = 0; id < sink.state.size(); ++id) {
-    text.document_counts[id] += sink.state[id].count;
-  }
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.
-  const auto& pages = text.pages.pages;
-  const bool last_counted = !pages.empty() && pages.back().index == sink.page_index;
+  const bool last_counted = !sink.page.empty();
+  sink.finish_page();
+  text.document_counts.resize(page_text::word_count(text.words), 0);
+  text.document_weights.resize(page_text::word_count(text.words), 0);
   text.pages.page_count = sink.page_index + (last_counted ? 1 : 0);
   result.copy_failed = sink.copy_failed;
   return result;

@@ -56,9 +56,10 @@ TEST(CountPageWords, DocumentCountIsTheSumOfPageCounts) {
   EXPECT_EQ(testing::document_map(counted), expected_document);
   EXPECT_EQ(distinct_word_count(counted), 3u);
   // Page weights are the stop-word counts.
-  ASSERT_EQ(counted.pages.pages.size(), 3u);
-  EXPECT_EQ(counted.pages.pages[0].weight, 0u);
-  EXPECT_EQ(counted.pages.pages[2].weight, 1u);
+  const std::vector<testing::page_copy> pages = testing::stored_pages(counted.pages);
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(pages[0].weight, 0u);
+  EXPECT_EQ(pages[2].weight, 1u);
 }
 
 // A count too large for one entry goes on in further entries of the word;
@@ -71,9 +72,10 @@ TEST(CountPageWords, LargeCountsOnOnePageSpanEntries) {
   const std::vector<word_map> expected_pages = {{{"STOPWORD", 50000}, {"alpha", 150000}},
                                                 {{"STOPWORD", 1}, {"beta", 1}}};
   EXPECT_EQ(testing::page_maps(counted), expected_pages);
-  ASSERT_EQ(counted.pages.pages.size(), 2u);
-  EXPECT_EQ(counted.pages.pages[0].weight, 50000u);
-  EXPECT_GT(page_entries(counted.pages, counted.pages.pages[0]).size(), 2u);
+  const std::vector<testing::page_copy> pages = testing::stored_pages(counted.pages);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].weight, 50000u);
+  EXPECT_GT(pages[0].entries.size(), 2u);
   keywords_by_count by_count;
   keyword_set keywords;
   select_keywords(counted, 1, by_count, keywords);

@@ -359,4 +359,47 @@ TEST(HostileInput, LeafciteDirectoriesInPlaceOfFiles) {
              1);
 }
 
+// A document whose page counts outgrow what termsift keeps in memory, so
+// that most of its pages go to the temporary file and are read back twice
+// at once: 40,000 pages of the same 200 words, which never concentrate, and
+// on every hundredth page a word of its own, three times.
+TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
+  const fixture_files files;
+  // Words are made of letters only: digits would cut them.
+  auto word_of = [](char first, int n) {
+    std::string word(1, first);
+    do {
+      word += static_cast<char>('a' + n % 26);
+      n /= 26;
+    } while (n > 0);
+    return word;
+  };
+  std::string common = "the";
+  for (int k = 0; k < 200; ++k) common += " " + word_of('q', k);
+  std::string text;
+  std::set<std::string> keywords;
+  std::string in_reading_order;
+  for (int p = 0; p < 40000; ++p) {
+    text += common;
+    if (p % 100 == 0) {
+      const std::string word = word_of('z', p);
+      text += " " + word + " " + word + " " + word;
+      keywords.insert(word);
+      in_reading_order += (in_reading_order.empty() ? "" : " ") + word;
+    }
+    text += "\n\f";
+  }
+  std::string frequency = "#frequency (keyword frequency)\n3 ";
+  for (const std::string& word : keywords) frequency += word + " ";
+  frequency += "\n\n";
+  const std::string reports =
+      frequency + "#reading_order (keywords listed in reading order, with no repeats)\n" +
+      in_reading_order + "\n\n#reading_order_repeat (keywords listed in reading order ~with~ " +
+      "repeats)\n" + in_reading_order + "\n\n";
+  const std::string path = cli::write_file(files.dir, "long.txt", text);
+  expect_run(cli::run(kTermsift, {"1", "all_reports", path}), header(path, 1) + reports, "", 0);
+  expect_run(cli::run(kTermsift, {"1", "all_reports", "-"}, stdin_source::pipe(text)),
+             header("-", 1) + reports, "", 0);
+}
+
 }  // namespace

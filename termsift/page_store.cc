@@ -1,0 +1,174 @@
+#include "page_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace termsift {
+
+namespace {
+
+// A page record: its index, its weight and its number of entries, then the
+// entries.
+constexpr std::size_t kRecordHeaderBytes = 8 + 8 + 4;
+
+std::uint64_t record_bytes(std::size_t entries) {
+  return kRecordHeaderBytes + std::uint64_t{entries} * sizeof(page_entry);
+}
+
+bool write_at(int fd, const std::byte* data, std::uint64_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::uint64_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool read_at(int fd, std::byte* data, std::uint64_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::uint64_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+// A filled block stays in memory while the closed blocks there fit in the
+// store's allowance; later ones go to the temporary file, made on first use.
+// A block that cannot be written stays in memory, and so do all after it.
+void close_block(page_counts& pages, store_block& block) {
+  if (pages.bytes_in_memory + block.size > pages.resident_bytes && !pages.no_file) {
+    if (pages.file < 0) pages.file = make_temporary_file();
+    if (pages.file >= 0 && write_at(pages.file, block.bytes.data(), block.size, pages.file_size)) {
+      block.in_file = true;
+      block.file_offset = pages.file_size;
+      pages.file_size += block.size;
+      std::vector<std::byte>().swap(block.bytes);
+      return;
+    }
+    pages.no_file = true;
+  }
+  pages.bytes_in_memory += block.size;
+}
+
+void append(std::vector<std::byte>& bytes, const void* data, std::size_t size) {
+  const auto* first = static_cast<const std::byte*>(data);
+  bytes.insert(bytes.end(), first, first + size);
+}
+
+}  // namespace
+
+page_counts::page_counts(page_counts&& other) noexcept
+    : page_count(other.page_count),
+      stored_pages(other.stored_pages),
+      blocks(std::move(other.blocks)),
+      block_bytes(other.block_bytes),
+      resident_bytes(other.resident_bytes),
+      bytes_in_memory(other.bytes_in_memory),
+      file_size(other.file_size),
+      file(std::exchange(other.file, -1)),
+      no_file(other.no_file) {}
+
+page_counts& page_counts::operator=(page_counts&& other) noexcept {
+  if (this != &other) {
+    if (file >= 0) ::close(file);
+    page_count = other.page_count;
+    stored_pages = other.stored_pages;
+    blocks = std::move(other.blocks);
+    block_bytes = other.block_bytes;
+    resident_bytes = other.resident_bytes;
+    bytes_in_memory = other.bytes_in_memory;
+    file_size = other.file_size;
+    file = std::exchange(other.file, -1);
+    no_file = other.no_file;
+  }
+  return *this;
+}
+
+page_counts::~page_counts() {
+  if (file >= 0) ::close(file);
+}
+
+void store_page(page_counts& pages, std::uint64_t index, std::uint64_t weight,
+                std::span<const page_entry> entries) {
+  const std::uint64_t size = record_bytes(entries.size());
+  if (pages.blocks.empty() || pages.blocks.back().size + size > pages.blocks.back().bytes.capacity()) {
+    if (!pages.blocks.empty()) close_block(pages, pages.blocks.back());
+    pages.blocks.emplace_back().bytes.reserve(std::max<std::uint64_t>(pages.block_bytes, size));
+  }
+  store_block& block = pages.blocks.back();
+  const auto count = static_cast<std::uint32_t>(entries.size());
+  append(block.bytes, &index, sizeof index);
+  append(block.bytes, &weight, sizeof weight);
+  append(block.bytes, &count, sizeof count);
+  append(block.bytes, entries.data(), entries.size_bytes());
+  block.size += size;
+  ++pages.stored_pages;
+}
+
+bool page_reader::load_block(std::size_t block) {
+  const store_block& b = pages_->blocks[block];
+  size_ = b.size;
+  position_ = 0;
+  if (!b.in_file) {
+    data_ = b.bytes.data();
+    return true;
+  }
+  if (buffer_.size() < b.size) buffer_.resize(b.size);
+  if (!read_at(pages_->file, buffer_.data(), b.size, b.file_offset)) {
+    failed_ = true;
+    return false;
+  }
+  data_ = buffer_.data();
+  return true;
+}
+
+bool page_reader::next(counted_page& page) {
+  while (!loaded_ || position_ == size_) {
+    if (loaded_) ++block_;
+    loaded_ = false;
+    if (failed_ || block_ >= pages_->blocks.size() || !load_block(block_)) return false;
+    loaded_ = true;
+  }
+  const std::byte* record = data_ + position_;
+  std::uint32_t count = 0;
+  std::memcpy(&page.index, record, 8);
+  std::memcpy(&page.weight, record + 8, 8);
+  std::memcpy(&count, record + 16, 4);
+  page.entries = {reinterpret_cast<const page_entry*>(record + kRecordHeaderBytes), count};
+  position_ += record_bytes(count);
+  return true;
+}
+
+int make_temporary_file() {
+  const char* dir = std::getenv("TMPDIR");
+  if (dir == nullptr || *dir == '\0') dir = "/tmp";
+  int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without unnamed files: a named one, removed at once.
+    std::string path = std::string(dir) + "/termsift-XXXXXX";
+    fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(path.c_str());
+  }
+  if (fd >= 0 && fd < 3) {
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    fd = moved;
+  }
+  return fd;
+}
+
+}  // namespace termsift

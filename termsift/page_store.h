@@ -1,0 +1,113 @@
+// The counted pages of a document, kept in the order of the text for the
+// keyword selection, which reads them front to back twice at once (the page
+// that enters the window and the page that leaves it).
+//
+// The entries of a long document take more memory than its text would, so
+// only the first part of them stays in memory: beyond that, the pages go to
+// an anonymous temporary file as each block of them fills, and are read
+// back block by block. Memory then stays bounded however long the input is.
+// When no temporary file can be made or written, everything stays in memory.
+#ifndef TERMSIFT_PAGE_STORE_H_
+#define TERMSIFT_PAGE_STORE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "word_table.h"
+
+namespace termsift {
+
+using page_text::word_id;
+
+// One word of one page and how often it occurs there, in six bytes: the
+// entries of a whole document are kept, and most counts are small. A page
+// never holds more than one entry for a word unless its count would pass
+// 65535; the count then goes on in a further entry of the same word, which
+// every sum over the entries takes in its stride.
+struct [[gnu::packed]] page_entry {
+  word_id word;
+  std::uint16_t count;
+};
+inline constexpr std::uint16_t kMaxEntryCount = 0xFFFF;
+
+// A page on which something was counted. Pages on which nothing was counted
+// are not stored: they are the page numbers missing between two of these.
+struct counted_page {
+  std::uint64_t index = 0;   // the page number, from 0
+  std::uint64_t weight = 0;  // the page's stop-word count, its page weight
+  std::span<const page_entry> entries;
+};
+
+inline constexpr std::size_t kStoreBlockBytes = std::size_t{1} << 20;
+inline constexpr std::uint64_t kResidentStoreBytes = std::uint64_t{32} << 20;
+
+// A run of whole page records; a record never spans two blocks, and a
+// record larger than a block gets a block of its own.
+struct store_block {
+  std::vector<std::byte> bytes;  // the records, while the block is in memory
+  std::uint64_t size = 0;        // bytes of records
+  std::uint64_t file_offset = 0;
+  bool in_file = false;
+};
+
+struct page_counts {
+  std::uint64_t page_count = 0;  // N, empty pages included
+  std::uint64_t stored_pages = 0;
+  std::vector<store_block> blocks;
+
+  // Blocks are closed at `block_bytes` and kept in memory up to
+  // `resident_bytes` in all; small values are for tests.
+  std::size_t block_bytes = kStoreBlockBytes;
+  std::uint64_t resident_bytes = kResidentStoreBytes;
+
+  std::uint64_t bytes_in_memory = 0;  // of closed blocks
+  std::uint64_t file_size = 0;
+  int file = -1;       // the temporary file, once made
+  bool no_file = false;  // making or writing it failed: stay in memory
+
+  page_counts() = default;
+  page_counts(const page_counts&) = delete;
+  page_counts& operator=(const page_counts&) = delete;
+  page_counts(page_counts&& other) noexcept;
+  page_counts& operator=(page_counts&& other) noexcept;
+  ~page_counts();
+};
+
+// Adds a page at the end. Its entries must not be empty.
+void store_page(page_counts& pages, std::uint64_t index, std::uint64_t weight,
+                std::span<const page_entry> entries);
+
+// Reads the stored pages of `pages` in order; it must not change while read.
+class page_reader {
+ public:
+  explicit page_reader(const page_counts& pages) : pages_(&pages) {}
+
+  // Moves to the next stored page; false at the end or on a read error. The
+  // page's entries stay valid until the next call.
+  bool next(counted_page& page);
+
+  // True when a block could not be read back from the temporary file.
+  bool failed() const { return failed_; }
+
+ private:
+  bool load_block(std::size_t block);
+
+  const page_counts* pages_;
+  std::size_t block_ = 0;
+  bool loaded_ = false;
+  const std::byte* data_ = nullptr;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+  std::vector<std::byte> buffer_;
+  bool failed_ = false;
+};
+
+// An anonymous temporary file open for reading and writing, in $TMPDIR or
+// else /tmp, on a descriptor above the standard ones; -1 on failure.
+int make_temporary_file();
+
+}  // namespace termsift
+
+#endif  // TERMSIFT_PAGE_STORE_H_

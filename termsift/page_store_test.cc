@@ -1,0 +1,154 @@
+#include "page_store.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace termsift {
+namespace {
+
+struct page_copy {
+  std::uint64_t index;
+  std::uint64_t weight;
+  std::vector<page_entry> entries;
+};
+
+bool operator==(const page_copy& a, const page_copy& b) {
+  if (a.index != b.index || a.weight != b.weight || a.entries.size() != b.entries.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.entries.size(); ++i) {
+    if (a.entries[i].word != b.entries[i].word || a.entries[i].count != b.entries[i].count) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Pages of 1 to 300 entries, and one far larger than any block.
+std::vector<page_copy> sample_pages() {
+  std::vector<page_copy> pages;
+  for (std::uint64_t p = 0; p < 200; ++p) {
+    page_copy page{p * 3, p % 7, {}};
+    const std::size_t entries = p == 150 ? 20000 : 1 + (p * 37) % 300;
+    for (std::size_t e = 0; e < entries; ++e) {
+      page.entries.push_back({static_cast<word_id>(e * 11 + p),
+                              static_cast<std::uint16_t>(1 + (e + p) % 65535)});
+    }
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+void store_all(page_counts& store, const std::vector<page_copy>& pages) {
+  for (const page_copy& page : pages) store_page(store, page.index, page.weight, page.entries);
+}
+
+std::vector<page_copy> read_all(const page_counts& store) {
+  std::vector<page_copy> pages;
+  page_reader reader(store);
+  for (counted_page page; reader.next(page);) {
+    pages.push_back({page.index, page.weight, {page.entries.begin(), page.entries.end()}});
+  }
+  EXPECT_FALSE(reader.failed());
+  return pages;
+}
+
+TEST(PageStore, ReadsBackWhatWasStoredInMemoryOrInTheFile) {
+  const std::vector<page_copy> pages = sample_pages();
+  struct Case {
+    std::size_t block_bytes;
+    std::uint64_t resident_bytes;
+    bool uses_file;
+  };
+  for (const Case c : {Case{kStoreBlockBytes, kResidentStoreBytes, false}, Case{4096, 1 << 16, true},
+                       Case{1, 0, true}, Case{100000, 0, true}}) {
+    page_counts store;
+    store.block_bytes = c.block_bytes;
+    store.resident_bytes = c.resident_bytes;
+    store_all(store, pages);
+    EXPECT_EQ(store.stored_pages, pages.size());
+    EXPECT_EQ(store.file >= 0, c.uses_file) << c.block_bytes;
+    EXPECT_LE(store.bytes_in_memory, c.resident_bytes);
+    EXPECT_TRUE(read_all(store) == pages) << c.block_bytes << " " << c.resident_bytes;
+  }
+}
+
+TEST(PageStore, ReadersAreIndependent) {
+  const std::vector<page_copy> pages = sample_pages();
+  page_counts store;
+  store.block_bytes = 512;
+  store.resident_bytes = 2048;
+  store_all(store, pages);
+  page_reader ahead(store);
+  page_reader behind(store);
+  counted_page a;
+  counted_page b;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    ASSERT_TRUE(ahead.next(a));
+    EXPECT_EQ(a.index, pages[i].index);
+    if (i % 2 == 1) {
+      ASSERT_TRUE(behind.next(b));
+      EXPECT_EQ(b.index, pages[i / 2].index);
+      EXPECT_EQ(b.entries.size(), pages[i / 2].entries.size());
+      EXPECT_EQ(a.entries.size(), pages[i].entries.size());  // untouched by the other reader
+    }
+  }
+  EXPECT_FALSE(ahead.next(a));
+  EXPECT_FALSE(ahead.failed());
+}
+
+TEST(PageStore, StaysInMemoryWhenNoTemporaryFileCanBeMade) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string old = saved ? saved : "";
+  ::setenv("TMPDIR", "/nonexistent/directory", 1);
+  const std::vector<page_copy> pages = sample_pages();
+  page_counts store;
+  store.block_bytes = 256;
+  store.resident_bytes = 0;
+  store_all(store, pages);
+  if (saved) {
+    ::setenv("TMPDIR", old.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  EXPECT_LT(store.file, 0);
+  EXPECT_TRUE(store.no_file);
+  EXPECT_TRUE(read_all(store) == pages);
+}
+
+TEST(PageStore, AFileThatCannotBeReadBackIsAFailure) {
+  page_counts store;
+  store.block_bytes = 256;
+  store.resident_bytes = 0;
+  store_all(store, sample_pages());
+  ASSERT_GE(store.file, 0);
+  // The same descriptor, now on an empty file.
+  const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(empty, 0);
+  ASSERT_GE(::dup2(empty, store.file), 0);
+  ::close(empty);
+  page_reader reader(store);
+  counted_page page;
+  while (reader.next(page)) {
+  }
+  EXPECT_TRUE(reader.failed());
+}
+
+TEST(TemporaryFile, IsUnnamedAndAboveTheStandardDescriptors) {
+  const int fd = make_temporary_file();
+  ASSERT_GE(fd, 3);
+  EXPECT_EQ(::write(fd, "abc", 3), 3);
+  char back[3] = {};
+  EXPECT_EQ(::pread(fd, back, 3, 0), 3);
+  EXPECT_EQ(std::string(back, 3), "abc");
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  ::close(fd);
+}
+
+}  // namespace
+}  // namespace termsift
