@@ -26,7 +26,9 @@ struct large_allocator {
 
   T* allocate(std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < kHugePageSize) return static_cast<T*>(::operator new(bytes));
+    if (bytes < kHugePageSize) {
+      return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+    }
     const std::size_t rounded = (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
     void* p = std::aligned_alloc(kHugePageSize, rounded);
     if (p == nullptr) throw std::bad_alloc();
@@ -36,7 +38,7 @@ struct large_allocator {
 
   void deallocate(T* p, std::size_t n) noexcept {
     if (n * sizeof(T) < kHugePageSize) {
-      ::operator delete(p);
+      ::operator delete(p, std::align_val_t{alignof(T)});
     } else {
       std::free(p);
     }

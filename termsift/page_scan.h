@@ -4,7 +4,8 @@
 // hands every finished raw word, as its word token, to a sink. Tokens are
 // views into the block (or into a carry buffer for a word that runs over a
 // block boundary) and are valid only during the call; no allocation happens
-// per token.
+// per token. At least kTokenPadding bytes after the end of every token can
+// be read, so that a token's first bytes can be loaded whole.
 //
 // A sink provides:
 //
@@ -47,6 +48,7 @@ enum class read_status {
 };
 
 inline constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+inline constexpr std::size_t kTokenPadding = 16;
 
 // Reads `size` bytes at most into `data`, retrying when a signal interrupts
 // the read. Returns the number of bytes read, 0 at the end of input, or -1.
@@ -114,7 +116,8 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
   constexpr bool kEveryWord = Sink::kEveryWord;
   // Room for padding with blanks up to a whole number of 64-byte groups, at
   // least one: a blank after the data ends the last word of the block.
-  std::unique_ptr<char[]> block(new char[block_size + 64]);
+  // Zeroed once, so that whatever is read past the padding is defined.
+  std::unique_ptr<char[]> block = std::make_unique<char[]>(block_size + 64);
   const std::size_t bit_words = block_size / 64 + 2;
   std::unique_ptr<std::uint64_t[]> white(new std::uint64_t[bit_words]);
   std::unique_ptr<std::uint64_t[]> letters(new std::uint64_t[bit_words]);
@@ -154,7 +157,8 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
       }
       if (!carry.empty()) {
         carry.append(data + pos, end - pos);
-        sink.on_word(lower_word_token(carry.data(), carry.size()));
+        carry.append(kTokenPadding, ' ');
+        sink.on_word(lower_word_token(carry.data(), carry.size() - kTokenPadding));
         carry.clear();
       } else if (kEveryWord || end != pos) {
         const std::size_t first = detail::next_set_bit(letters.get(), pos, end);
@@ -189,7 +193,8 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
     }
   }
   if (!carry.empty()) {
-    sink.on_word(lower_word_token(carry.data(), carry.size()));
+    carry.append(kTokenPadding, ' ');
+    sink.on_word(lower_word_token(carry.data(), carry.size() - kTokenPadding));
   } else if (kEveryWord && status != read_status::unreadable) {
     sink.on_word({});
   }

@@ -61,7 +61,17 @@ template <bool kEvery>
 struct RecordingSink {
   static constexpr bool kEveryWord = kEvery;
   std::vector<std::string> events;
-  void on_word(std::string_view token) { events.emplace_back(token); }
+  void on_word(std::string_view token) {
+    events.emplace_back(token);
+    // The padding after every token lets its heads be loaded whole.
+    if (!token.empty()) {
+      const page_text::detail::word_key padded = page_text::detail::key_of_padded(token);
+      const page_text::detail::word_key plain = page_text::detail::key_of(token);
+      EXPECT_TRUE(padded.head == plain.head && padded.head2 == plain.head2 &&
+                  padded.hash == plain.hash && padded.tag == plain.tag)
+          << token;
+    }
+  }
   void on_formfeed() { events.emplace_back("|"); }
 };
 
@@ -91,6 +101,7 @@ TEST(PageScan, SkipsEmptyWordsWhenCounting) {
       {"\f\fx\f", {"|", "|", "x", "|"}},
       {"(Alpha),\r\n--  Beta.", {"alpha", "", "beta"}},
       {"long-word-across-blocks end", {"long-word-across-blocks", "end"}},
+      {"sixteen-byte-wor seventeen-byte-wo", {"sixteen-byte-wor", "seventeen-byte-wo"}},
   };
   for (const Case& c : cases) {
     for (std::size_t block = 1; block <= 9; ++block) {
@@ -151,6 +162,38 @@ TEST(WordTable, InternsEachWordOnce) {
   }
   EXPECT_EQ(page_text::find_word(table, "absent"), page_text::kNoWord);
   EXPECT_EQ(page_text::word_count(table), words.size());
+}
+
+// Words of every length up to 40, NUL and high bytes among them: the key
+// from whole masked loads equals the key from the word's bytes alone.
+TEST(WordTable, PaddedKeysEqualPlainKeys) {
+  std::string buffer(64, '\xff');
+  for (std::size_t n = 1; n <= 40; ++n) {
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>((i * 37 + n) % 256);
+    const std::string_view word(buffer.data(), n);
+    const page_text::detail::word_key padded = page_text::detail::key_of_padded(word);
+    const page_text::detail::word_key plain = page_text::detail::key_of(word);
+    EXPECT_EQ(padded.head, plain.head) << n;
+    EXPECT_EQ(padded.head2, plain.head2) << n;
+    EXPECT_EQ(padded.hash, plain.hash) << n;
+    EXPECT_EQ(padded.tag, plain.tag) << n;
+    EXPECT_EQ(plain.hash, page_text::hash_word(word)) << n;
+  }
+}
+
+// A slot's mark belongs to the table's user; it starts at 0, and the slot
+// found again is the same word's while the table grows.
+TEST(WordTable, SlotsKeepTheirWordAcrossGrowth) {
+  page_text::word_table table;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string word = "w" + std::to_string(i);
+    page_text::word_slot& slot =
+        page_text::intern_slot(table, word, page_text::detail::key_of(word));
+    EXPECT_EQ(slot.id_plus_1, static_cast<std::uint32_t>(i) + 1);
+    EXPECT_EQ(slot.mark, 0u);
+    slot.mark = 7;
+    EXPECT_EQ(page_text::intern_slot(table, word, page_text::detail::key_of(word)).mark, 7u);
+  }
 }
 
 }  // namespace

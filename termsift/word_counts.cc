@@ -25,42 +25,40 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Tokens wait in a short queue before they are counted, so that what each
-// needs from memory is fetched while the tokens in front of it are counted:
-// a large vocabulary does not fit in the cache, and a look-up that waits for
-// memory costs more than the rest of the counting. A token's hash slot is
-// fetched as it enters the queue; halfway through, the token is looked up
-// (its slot is in the cache by then) and the state of its word is fetched;
-// at the front it is counted. Tokens are looked up and counted in the order
-// of the text, so word ids are given out as without the queue. Tokens are
-// copied into the queue, since the scanner's buffer moves on; longer ones
-// (rare) are counted at once, after the queue.
-constexpr std::size_t kQueueLength = 8;
-constexpr std::size_t kLookUpLead = 4;  // tokens queued behind the one looked up
+// Tokens wait in a short queue before they are counted, so that the hash
+// slot of each is fetched from memory while the tokens in front of it are
+// counted: a large vocabulary does not fit in the cache, and a look-up that
+// waits for memory costs more than the rest of the counting. Tokens are
+// counted in the order of the text, so word ids are given out as without
+// the queue. A token of up to sixteen bytes is kept in its key, whose two
+// heads are its bytes; one of up to kQueuedBytes is copied, since the
+// scanner's buffer moves on; longer ones (rare) are counted at once, after
+// the queue.
+constexpr std::size_t kQueueLength = 16;
 constexpr std::size_t kQueuedBytes = 24;
 
 struct queued_token {
   page_text::detail::word_key key;
-  word_id id;  // valid once looked up
   std::uint32_t size;
   char bytes[kQueuedBytes];
 };
 
 // Counts the tokens that scan_page_text reports. The entries of the current
-// page are collected in `page`; `slot[w]` is the place of word w's entry
-// there, valid when it is inside `page` and that entry is w's: a word seen
-// on an earlier page fails the second test, so nothing is reset per page.
-// Four bytes a word keep the slots of a large vocabulary in the cache. The
-// document counts and weights are summed from each page's entries as the
-// page ends.
+// page are collected in `page`; the mark of a word's hash slot is the place
+// of its entry there, valid when it is inside `page` and that entry is the
+// word's with room left: a word seen on an earlier page fails the second
+// test, so nothing is reset per page, and a mark lost when the table grows
+// costs at most a second entry for the word on that page. The stop words
+// share one entry, whose place is `stop_entry`. The document counts and
+// weights are summed from each page's entries as the page ends.
 struct counting_sink {
   static constexpr bool kEveryWord = false;
 
   counted_text& text;
   int copy_fd;
   bool copy_failed = false;
-  std::vector<std::uint32_t, page_text::large_allocator<std::uint32_t>> slot{};
   std::vector<page_entry> page{};
+  std::uint32_t stop_entry = 0;
   std::uint64_t page_index = 0;
   std::uint64_t page_weight = 0;
 
@@ -71,56 +69,52 @@ struct counting_sink {
   std::array<queued_token, kQueueLength> queue{};
   std::size_t queue_head = 0;  // the oldest queued token
   std::size_t queued = 0;
-  std::size_t looked_up = 0;  // the oldest `looked_up` queued tokens have ids
 
   void on_word(std::string_view token) {
     if (token.size() < 2) return;
-    const page_text::detail::word_key key = page_text::detail::key_of(token);
+    const page_text::detail::word_key key = page_text::detail::key_of_padded(token);
     if (token.size() > kQueuedBytes) {
       drain();
-      count(page_text::intern_word(text.words, token, key));
+      count(page_text::intern_slot(text.words, token, key));
       return;
     }
     if (queued == kQueueLength) count_oldest();
     queued_token& q = queue[(queue_head + queued) % kQueueLength];
     q.key = key;
     q.size = static_cast<std::uint32_t>(token.size());
-    std::memcpy(q.bytes, token.data(), token.size());
+    if (token.size() > 16) std::memcpy(q.bytes, token.data(), token.size());
     ++queued;
     page_text::prefetch_slot(text.words, key);
-    if (queued - looked_up > kLookUpLead) look_up_next();
-  }
-
-  void look_up_next() {
-    queued_token& q = queue[(queue_head + looked_up) % kQueueLength];
-    q.id = page_text::intern_word(text.words, std::string_view(q.bytes, q.size), q.key);
-    if (q.id < slot.size()) __builtin_prefetch(&slot[q.id]);
-    ++looked_up;
   }
 
   void count_oldest() {
-    if (looked_up == 0) look_up_next();
-    count(queue[queue_head].id);
+    queued_token& q = queue[queue_head];
+    if (q.size <= 16) {
+      std::memcpy(q.bytes, &q.key.head, 8);
+      std::memcpy(q.bytes + 8, &q.key.head2, 8);
+    }
+    count(page_text::intern_slot(text.words, std::string_view(q.bytes, q.size), q.key));
     queue_head = (queue_head + 1) % kQueueLength;
     --queued;
-    --looked_up;
   }
 
   void drain() {
     while (queued > 0) count_oldest();
   }
 
-  void count(word_id id) {
-    if (id >= slot.size()) slot.resize(std::size_t{id} + 1);
+  void count(page_text::word_slot& slot) {
+    word_id id = slot.id_plus_1 - 1;
+    std::uint32_t* mark = &slot.mark;
     if (id < kFirstPlainWord) {
       id = kStopWordId;
+      mark = &stop_entry;
       ++page_weight;
     }
-    const std::uint32_t s = slot[id];
+    const std::uint32_t s = *mark;
     if (s < page.size() && page[s].word == id && page[s].count < kMaxEntryCount) {
       ++page[s].count;
     } else {
-      slot[id] = static_cast<std::uint32_t>(page.size());
+      *mark = static_cast<std::uint32_t>(page.size());
       page.push_back({id, 1});
     }
   }
@@ -135,9 +129,10 @@ struct counting_sink {
   // of the words some entries ahead, and stores it.
   void finish_page() {
     if (page.empty()) return;
-    if (text.document_counts.size() < slot.size()) {
-      text.document_counts.resize(slot.size(), 0);
-      text.document_weights.resize(slot.size(), 0);
+    const std::size_t words = page_text::word_count(text.words);
+    if (text.document_counts.size() < words) {
+      text.document_counts.resize(words, 0);
+      text.document_weights.resize(words, 0);
     }
     constexpr std::size_t kAhead = 8;
     std::uint64_t* counts = text.document_counts.data();
@@ -175,7 +170,6 @@ std::uint64_t distinct_word_count(const counted_text& text) {
 
 count_result count_page_words(int fd, counted_text& text, int copy_fd) {
   counting_sink sink{.text = text, .copy_fd = copy_fd};
-  sink.slot.resize(page_text::word_count(text.words));
   count_result result;
   result.read = page_text::scan_page_text(fd, sink);
   sink.drain();

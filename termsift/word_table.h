@@ -23,11 +23,16 @@ namespace page_text {
 using word_id = std::uint32_t;
 inline constexpr word_id kNoWord = ~word_id{0};
 
-struct word_slot {
+// A slot takes half a cache line and never two.
+struct alignas(32) word_slot {
   std::uint64_t head = 0;       // the first eight bytes of the word, zero-padded
   std::uint64_t head2 = 0;      // the next eight, zero-padded
   std::uint32_t tag = 0;        // 24 bits of the word's hash, then its length (255 at most)
   std::uint32_t id_plus_1 = 0;  // 0 marks an empty slot
+  // Free for the table's user, so that what it keeps for a word comes with
+  // the same memory access as the look-up. 0 for a new word, and again for
+  // every word after the table grows.
+  std::uint32_t mark = 0;
 };
 
 struct word_table {
@@ -81,22 +86,31 @@ inline std::uint64_t word_head(std::string_view word) {
          (std::uint64_t{p[n - 1]} << (8 * (n - 1)));
 }
 
-// A 64-bit hash of the bytes of `word`, given its head (word_head). Words
-// are short, so the common case is one multiplication and never loops.
-inline std::uint64_t hash_word(std::string_view word, std::uint64_t head) {
+// The second eight bytes of `word` as a number, zero-padded; 0 for a word
+// of up to eight bytes.
+inline std::uint64_t word_head2(std::string_view word) {
+  return word.size() > 8 ? word_head(word.substr(8, word.size() < 16 ? word.size() - 8 : 8)) : 0;
+}
+
+// A 64-bit hash of the bytes of `word`, given its two heads (word_head,
+// word_head2). Words are short: up to sixteen bytes, the hash is two
+// multiplications and never branches.
+inline std::uint64_t hash_word(std::string_view word, std::uint64_t head, std::uint64_t head2) {
   const auto* p = reinterpret_cast<const unsigned char*>(word.data());
   const std::size_t n = word.size();
   constexpr std::uint64_t k1 = 0x9e3779b97f4a7c15ULL;
   constexpr std::uint64_t k2 = 0xbf58476d1ce4e5b9ULL;
-  std::uint64_t h = ((n * k1) ^ head) * k2;
-  if (n > 8) {
-    for (std::size_t i = 8; i + 8 < n; i += 8) h = ((h ^ detail::load64(p + i)) * k2) ^ (h >> 29);
+  std::uint64_t h = ((((n * k1) ^ head) * k2) ^ head2) * k2;
+  if (n > 16) {
+    for (std::size_t i = 16; i + 8 < n; i += 8) h = ((h ^ detail::load64(p + i)) * k2) ^ (h >> 29);
     h = (h ^ detail::load64(p + n - 8)) * k2;
   }
   return detail::mix(h);
 }
 
-inline std::uint64_t hash_word(std::string_view word) { return hash_word(word, word_head(word)); }
+inline std::uint64_t hash_word(std::string_view word) {
+  return hash_word(word, word_head(word), word_head2(word));
+}
 
 namespace detail {
 
@@ -130,13 +144,28 @@ struct word_key {
   std::uint32_t tag;
 };
 
-inline word_key key_of(std::string_view word) {
-  const std::uint64_t head = word_head(word);
-  const std::uint64_t head2 =
-      word.size() > 8 ? word_head(word.substr(8, word.size() < 16 ? word.size() - 8 : 8)) : 0;
-  const std::uint64_t hash = hash_word(word, head);
+inline word_key key_from_heads(std::string_view word, std::uint64_t head, std::uint64_t head2) {
+  const std::uint64_t hash = hash_word(word, head, head2);
   const auto length = static_cast<std::uint32_t>(word.size() < 255 ? word.size() : 255);
   return {head, head2, hash, (static_cast<std::uint32_t>(hash >> 32) & ~0xFFu) | length};
+}
+
+inline word_key key_of(std::string_view word) {
+  return key_from_heads(word, word_head(word), word_head2(word));
+}
+
+// key_of for a word of at least one byte that has sixteen readable bytes
+// after its end (the scanner guarantees that for every token): the heads
+// are whole loads, masked, without a branch on the length.
+inline word_key key_of_padded(std::string_view word) {
+  const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+  const std::size_t n = word.size();
+  const std::size_t n1 = n < 8 ? n : 8;                    // 1 .. 8
+  const std::size_t n2 = n < 8 ? 0 : (n < 16 ? n : 16) - 8;  // 0 .. 8
+  const std::uint64_t head = load64(p) & (~std::uint64_t{0} >> (64 - 8 * n1));
+  const std::uint64_t mask2 = n2 == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * n2);
+  const std::uint64_t head2 = load64(p + 8) & mask2;
+  return key_from_heads(word, head, head2);
 }
 
 // True when the slot holds `word`. Equal tags mean equal lengths up to 254,
@@ -159,7 +188,7 @@ inline bool slot_holds(const word_table& table, const word_slot& slot, const wor
     const word_key key = key_of(word_text(table, id));
     std::uint64_t i = key.hash & mask;
     while (table.slots[i].id_plus_1 != 0) i = (i + 1) & mask;
-    table.slots[i] = {key.head, key.head2, key.tag, id + 1};
+    table.slots[i] = {key.head, key.head2, key.tag, id + 1, 0};
   }
 }
 
@@ -169,7 +198,7 @@ inline bool slot_holds(const word_table& table, const word_slot& slot, const wor
   const word_id id = word_count(table);
   table.text.append(word);
   table.start.push_back(table.text.size());
-  table.slots[i] = {key.head, key.head2, key.tag, id + 1};
+  table.slots[i] = {key.head, key.head2, key.tag, id + 1, 0};
   // Keep the table at most three quarters full: probe runs stay short, and
   // the slots of a large vocabulary take less memory.
   if (4 * (std::uint64_t{id} + 1) > 3 * table.slots.size()) grow(table);
@@ -203,6 +232,25 @@ inline word_id intern_word(word_table& table, std::string_view word, const detai
     const word_slot& slot = table.slots[i];
     if (slot.id_plus_1 == 0) return detail::add_word(table, word, i, key);
     if (detail::slot_holds(table, slot, key, word)) return slot.id_plus_1 - 1;
+  }
+}
+
+// The slot of `word`, whose key is `key`, adding the word first when the
+// table does not hold it yet. The reference is good until the next word is
+// added.
+inline word_slot& intern_slot(word_table& table, std::string_view word,
+                              const detail::word_key& key) {
+  std::uint64_t mask = table.slots.size() - 1;
+  for (std::uint64_t i = key.hash & mask;; i = (i + 1) & mask) {
+    word_slot& slot = table.slots[i];
+    if (slot.id_plus_1 == 0) {
+      const word_id id = detail::add_word(table, word, i, key);
+      // The table may have grown: find the new word's place again.
+      mask = table.slots.size() - 1;
+      for (i = key.hash & mask; table.slots[i].id_plus_1 != id + 1;) i = (i + 1) & mask;
+      return table.slots[i];
+    }
+    if (detail::slot_holds(table, slot, key, word)) return slot;
   }
 }
 

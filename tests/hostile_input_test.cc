@@ -375,7 +375,10 @@ TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
     return word;
   };
   std::string common = "the";
-  for (int k = 0; k < 200; ++k) common += " " + word_of('q', k);
+  for (int k = 0; k < 200; ++k) {
+    common += ' ';
+    common += word_of('q', k);
+  }
   std::string text;
   std::set<std::string> keywords;
   std::string in_reading_order;
