@@ -74,19 +74,6 @@ inline std::size_t next_set_bit(const std::uint64_t* bits, std::size_t from, std
   return found < limit ? found : limit;
 }
 
-// The position of the first clear bit of `bits` at or after `from`, or
-// `limit` when there is none before `limit`.
-inline std::size_t next_clear_bit(const std::uint64_t* bits, std::size_t from, std::size_t limit) {
-  std::size_t i = from >> 6;
-  std::uint64_t word = ~bits[i] & (~std::uint64_t{0} << (from & 63));
-  while (word == 0) {
-    if ((++i << 6) >= limit) return limit;
-    word = ~bits[i];
-  }
-  const std::size_t found = (i << 6) + static_cast<std::size_t>(__builtin_ctzll(word));
-  return found < limit ? found : limit;
-}
-
 // The position of the last set bit of `bits` at or before `from`; there must
 // be one.
 inline std::size_t last_set_bit(const std::uint64_t* bits, std::size_t from) {
@@ -101,6 +88,159 @@ inline std::size_t last_set_bit(const std::uint64_t* bits, std::size_t from) {
 inline std::size_t find_formfeed(const char* data, std::size_t from, std::size_t n) {
   const void* found = std::memchr(data + from, kFormfeed, n - from);
   return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+}
+
+// Hands the carried start of a raw word, now complete, to `sink` as a
+// token, and empties the carry.
+template <class Sink>
+void finish_carry(std::string& carry, Sink& sink) {
+  carry.append(kTokenPadding, ' ');
+  sink.on_word(lower_word_token(carry.data(), carry.size() - kTokenPadding));
+  carry.clear();
+}
+
+// Reports every raw word of one classified block of `n` bytes, empty ones
+// included, and the formfeeds after them, for sinks that want every word.
+// A CR LF pair is one line end; `skip_lf` says that a CR ended the last
+// block, so that an LF opening this one belongs to it.
+template <class Sink>
+void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t* white,
+                           const std::uint64_t* letters, std::string& carry, bool& skip_lf,
+                           Sink& sink) {
+  std::size_t pos = 0;
+  if (skip_lf) {
+    skip_lf = false;
+    if (data[0] == '\n') pos = 1;
+  }
+  for (;;) {
+    // The raw word [pos, end) ends at the next white-space byte; the blank
+    // padding guarantees one at n at the latest.
+    const std::size_t end = next_set_bit(white, pos, n);
+    if (end == n) {
+      carry.append(data + pos, n - pos);
+      return;
+    }
+    if (!carry.empty()) {
+      carry.append(data + pos, end - pos);
+      finish_carry(carry, sink);
+    } else {
+      const std::size_t first = next_set_bit(letters, pos, end);
+      if (first == end) {
+        sink.on_word({});
+      } else {
+        const std::size_t last = last_set_bit(letters, end - 1);
+        sink.on_word(std::string_view(data + first, last - first + 1));
+      }
+    }
+    const char c = data[end];
+    pos = end + 1;
+    if (c == kFormfeed) {
+      sink.on_formfeed();
+    } else if (c == '\r') {
+      if (pos == n) {
+        skip_lf = true;
+      } else if (data[pos] == '\n') {
+        ++pos;
+      }
+    }
+  }
+}
+
+// Reports the non-empty raw words of one classified block of `n` bytes and
+// the formfeeds between them, for sinks that skip empty words. Raw words
+// are found 64 bytes at a time from the white-space bitmap: in each group,
+// one mask marks the first byte of every raw word and another its last
+// byte, and since raw words do not overlap, the k-th first byte goes with
+// the k-th last byte (after the end of a word begun in an earlier group).
+// That costs a few instructions per word and few branches that depend on
+// the text. `carry` holds the start of a raw word that ran over the end of
+// the last block, and receives the one that runs over the end of this.
+template <class Sink>
+void scan_counted_block(char* data, std::size_t n, std::uint64_t* white,
+                        const std::uint64_t* letters, std::string& carry, Sink& sink) {
+  const std::size_t groups = n / 64 + 1;  // the data and its blank padding
+  white[groups] = ~std::uint64_t{0};      // and beyond it, white space
+  std::size_t next_formfeed = find_formfeed(data, 0, n);
+  auto formfeeds_before = [&](std::size_t position) {
+    while (next_formfeed < position) {
+      sink.on_formfeed();
+      next_formfeed = find_formfeed(data, next_formfeed + 1, n);
+    }
+  };
+  auto is_letter_at = [letters](std::size_t i) { return (letters[i >> 6] >> (i & 63)) & 1; };
+  // The raw word data[first, last], which does not reach the end of the data.
+  auto word = [&](std::size_t first, std::size_t last) {
+    formfeeds_before(first);
+    if (!is_letter_at(first)) first = next_set_bit(letters, first, last + 1);
+    if (first > last) {
+      sink.on_word({});
+      return;
+    }
+    if (!is_letter_at(last)) last = last_set_bit(letters, last);
+    sink.on_word(std::string_view(data + first, last - first + 1));
+  };
+
+  // A word carried over from the last block either ended there (this block
+  // starts with white space) or goes on to its first end here.
+  bool open = false;  // a raw word is open at the start of the group
+  std::size_t open_first = 0;
+  bool open_in_carry = false;
+  if (!carry.empty()) {
+    if (white[0] & 1) {
+      finish_carry(carry, sink);
+    } else {
+      open = true;
+      open_in_carry = true;
+    }
+  }
+  std::uint64_t before = 1;  // the white-space bit of the byte before the group
+  if (open) before = 0;
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::uint64_t w = white[g];
+    std::uint64_t firsts = ~w & ((w << 1) | before);
+    std::uint64_t lasts = ~w & ((w >> 1) | (white[g + 1] << 63));
+    before = w >> 63;
+    const std::size_t base = g * 64;
+    if (open) {
+      if (lasts == 0) continue;  // the open word fills the group
+      const std::size_t last = base + static_cast<std::size_t>(__builtin_ctzll(lasts));
+      lasts &= lasts - 1;
+      open = false;
+      if (last + 1 == n) {  // it may go on in the next block
+        if (open_in_carry) {
+          carry.append(data, n);
+        } else {
+          carry.assign(data + open_first, n - open_first);
+        }
+        break;
+      }
+      if (open_in_carry) {
+        open_in_carry = false;
+        carry.append(data, last + 1);
+        finish_carry(carry, sink);
+      } else {
+        word(open_first, last);
+      }
+    }
+    while (firsts != 0) {
+      const std::size_t first = base + static_cast<std::size_t>(__builtin_ctzll(firsts));
+      firsts &= firsts - 1;
+      if (lasts == 0) {  // it runs into the next group
+        open = true;
+        open_first = first;
+        break;
+      }
+      const std::size_t last = base + static_cast<std::size_t>(__builtin_ctzll(lasts));
+      lasts &= lasts - 1;
+      if (last + 1 == n) {
+        formfeeds_before(first);
+        carry.assign(data + first, n - first);
+        break;
+      }
+      word(first, last);
+    }
+  }
+  formfeeds_before(n);
 }
 
 }  // namespace detail
@@ -140,61 +280,14 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
     }
     char* const data = block.get();
     classify_block(data, n, white.get(), letters.get());
-
-    std::size_t next_formfeed = kEveryWord ? n : detail::find_formfeed(data, 0, n);
-    std::size_t pos = 0;
-    if (skip_lf) {
-      skip_lf = false;
-      if (data[0] == '\n') pos = 1;
-    }
-    for (;;) {
-      // The raw word [pos, end) ends at the next white-space byte; the blank
-      // padding guarantees one at n at the latest.
-      const std::size_t end = detail::next_set_bit(white.get(), pos, n);
-      if (end == n) {
-        carry.append(data + pos, n - pos);
-        break;
-      }
-      if (!carry.empty()) {
-        carry.append(data + pos, end - pos);
-        carry.append(kTokenPadding, ' ');
-        sink.on_word(lower_word_token(carry.data(), carry.size() - kTokenPadding));
-        carry.clear();
-      } else if (kEveryWord || end != pos) {
-        const std::size_t first = detail::next_set_bit(letters.get(), pos, end);
-        if (first == end) {
-          sink.on_word({});
-        } else {
-          const std::size_t last = detail::last_set_bit(letters.get(), end - 1);
-          sink.on_word(std::string_view(data + first, last - first + 1));
-        }
-      }
-      if constexpr (kEveryWord) {
-        const char c = data[end];
-        pos = end + 1;
-        if (c == kFormfeed) {
-          sink.on_formfeed();
-        } else if (c == '\r') {
-          // CR LF is one line end; the LF may open the next block.
-          if (pos == n) {
-            skip_lf = true;
-          } else if (data[pos] == '\n') {
-            ++pos;
-          }
-        }
-      } else {
-        // Skip the whole run of white space, reporting the formfeeds in it.
-        pos = detail::next_clear_bit(white.get(), end + 1, n);
-        while (next_formfeed < pos) {
-          sink.on_formfeed();
-          next_formfeed = detail::find_formfeed(data, next_formfeed + 1, n);
-        }
-      }
+    if constexpr (kEveryWord) {
+      detail::scan_every_word_block(data, n, white.get(), letters.get(), carry, skip_lf, sink);
+    } else {
+      detail::scan_counted_block(data, n, white.get(), letters.get(), carry, sink);
     }
   }
   if (!carry.empty()) {
-    carry.append(kTokenPadding, ' ');
-    sink.on_word(lower_word_token(carry.data(), carry.size() - kTokenPadding));
+    detail::finish_carry(carry, sink);
   } else if (kEveryWord && status != read_status::unreadable) {
     sink.on_word({});
   }

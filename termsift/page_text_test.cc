@@ -7,6 +7,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,43 @@ TEST(PageScan, SkipsEmptyWordsWhenCounting) {
   for (const Case& c : cases) {
     for (std::size_t block = 1; block <= 9; ++block) {
       EXPECT_EQ(scan<false>(c.text, block), c.events) << c.text << " block " << block;
+    }
+  }
+}
+
+// The counting scan against a plain one, byte by byte, on random text of
+// letters, white space, formfeeds, punctuation, NUL and high bytes, read in
+// blocks of many sizes: words running over 64-byte groups and blocks, words
+// ending exactly at a block end, runs of white space across both.
+TEST(PageScan, CountingScanAgreesWithAPlainOne) {
+  const std::string alphabet = std::string("aZq-.,( \t\n\r\f\v") + '\0' + "\x80\xff";
+  std::mt19937 random(2024);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const std::size_t size = random() % 400;
+    for (std::size_t i = 0; i < size; ++i) {
+      // Long stretches of letters or of blanks now and then.
+      const char c = alphabet[random() % alphabet.size()];
+      text.append(random() % 16 == 0 ? 1 + random() % 90 : 1, c);
+    }
+    Events expected;
+    std::string raw;
+    auto finish = [&] {
+      if (raw.empty()) return;
+      expected.emplace_back(page_text::lower_word_token(raw.data(), raw.size()));
+      raw.clear();
+    };
+    for (const char c : text) {
+      if (page_text::is_white_space(static_cast<unsigned char>(c))) {
+        finish();
+        if (c == '\f') expected.emplace_back("|");
+      } else {
+        raw += c;
+      }
+    }
+    finish();
+    for (const std::size_t block : {1u, 2u, 3u, 7u, 63u, 64u, 65u, 127u, 128u, 129u, 256u, 4096u}) {
+      ASSERT_EQ(scan<false>(text, block), expected) << "round " << round << " block " << block;
     }
   }
 }
