@@ -185,21 +185,25 @@ TEST(PageScan, DirectoryIsUnreadable) {
 }
 
 TEST(WordTable, InternsEachWordOnce) {
-  page_text::word_table table;
-  std::vector<std::string> words;
-  for (int i = 0; i < 5000; ++i) words.push_back(std::to_string(i * 7919) + "w");
-  words.push_back("");
-  words.push_back("a-much-longer-word-than-sixteen-bytes");
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    EXPECT_EQ(page_text::intern_word(table, words[i]), i);
+  for (const unsigned fill : {4u, 7u}) {
+    page_text::word_table table;
+    table.max_fill_eighths = fill;
+    std::vector<std::string> words;
+    for (int i = 0; i < 5000; ++i) words.push_back(std::to_string(i * 7919) + "w");
+    words.push_back("");
+    words.push_back("a-much-longer-word-than-sixteen-bytes");
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      EXPECT_EQ(page_text::intern_word(table, words[i]), i);
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      EXPECT_EQ(page_text::intern_word(table, words[i]), i);
+      EXPECT_EQ(page_text::find_word(table, words[i]), i);
+      EXPECT_EQ(page_text::word_text(table, static_cast<page_text::word_id>(i)), words[i]);
+    }
+    EXPECT_EQ(page_text::find_word(table, "absent"), page_text::kNoWord);
+    EXPECT_EQ(page_text::word_count(table), words.size());
+    EXPECT_LE(8 * words.size(), fill * table.slots.size());
   }
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    EXPECT_EQ(page_text::intern_word(table, words[i]), i);
-    EXPECT_EQ(page_text::find_word(table, words[i]), i);
-    EXPECT_EQ(page_text::word_text(table, static_cast<page_text::word_id>(i)), words[i]);
-  }
-  EXPECT_EQ(page_text::find_word(table, "absent"), page_text::kNoWord);
-  EXPECT_EQ(page_text::word_count(table), words.size());
 }
 
 // Words of every length up to 40, NUL and high bytes among them: the key

@@ -156,6 +156,12 @@ struct counting_sink {
 
 counted_text make_counted_text() {
   counted_text text;
+  // Seven eighths full is full for linear probing, but nearly every search
+  // finds its word, the frequent words (most of a text) tend to come first
+  // and so sit in their own slots, as growing places the words again in id
+  // order, and a smaller table keeps more of a large vocabulary in the
+  // cache: a look-up that misses the cache costs more than a longer probe.
+  text.words.max_fill_eighths = 7;
   page_text::intern_word(text.words, page_text::kStopWordKey);
   for (const std::string_view w : page_text::kStopWords) page_text::intern_word(text.words, w);
   text.document_counts.assign(kFirstPlainWord, 0);

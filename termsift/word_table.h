@@ -40,6 +40,11 @@ struct word_table {
   std::vector<std::uint64_t> start{0};     // word i is text[start[i], start[i + 1])
   std::vector<word_slot, large_allocator<word_slot>> slots =
       std::vector<word_slot, large_allocator<word_slot>>(64);
+  // The table grows when more than this many eighths of its slots are used.
+  // Half full keeps every search short, also one for a word that is not
+  // there, as most searches of a keyword table are. A table that is mostly
+  // searched for its own words can be fuller: see make_counted_text.
+  unsigned max_fill_eighths = 4;
 };
 
 inline std::uint32_t word_count(const word_table& table) {
@@ -199,9 +204,7 @@ inline bool slot_holds(const word_table& table, const word_slot& slot, const wor
   table.text.append(word);
   table.start.push_back(table.text.size());
   table.slots[i] = {key.head, key.head2, key.tag, id + 1, 0};
-  // Keep the table at most three quarters full: probe runs stay short, and
-  // the slots of a large vocabulary take less memory.
-  if (4 * (std::uint64_t{id} + 1) > 3 * table.slots.size()) grow(table);
+  if (8 * (std::uint64_t{id} + 1) > table.max_fill_eighths * table.slots.size()) grow(table);
   return id;
 }
 
