@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace termsift {
 
@@ -92,24 +94,45 @@ bool choose_keywords(const counted_text& text, std::uint64_t window_size,
   }
   if (entering.failed()) return false;
 
+  // Sorted by the words' first eight bytes as a number first, so that most
+  // comparisons need not look at the words themselves.
+  struct keyed_id {
+    std::uint64_t prefix;
+    word_id id;
+  };
+  std::vector<keyed_id> keyed;
   for (word_id id = 0; id < words; ++id) {
-    if (selected[id]) chosen.push_back(id);
+    if (!selected[id]) continue;
+    const std::string_view word = page_text::word_text(text.words, id);
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, word.data(), word.size() < 8 ? word.size() : 8);
+    std::uint64_t prefix = 0;
+    for (const unsigned char b : bytes) prefix = (prefix << 8) | b;
+    keyed.push_back({prefix, id});
   }
-  std::sort(chosen.begin(), chosen.end(), [&text](word_id a, word_id b) {
-    return page_text::word_text(text.words, a) < page_text::word_text(text.words, b);
+  std::sort(keyed.begin(), keyed.end(), [&text](const keyed_id& a, const keyed_id& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return page_text::word_text(text.words, a.id) < page_text::word_text(text.words, b.id);
   });
+  chosen.reserve(chosen.size() + keyed.size());
+  for (const keyed_id& k : keyed) chosen.push_back(k.id);
   return true;
 }
 
 // The keywords go into the ordered containers in ascending order, each at
 // the end, which costs no search and no string comparison there.
-void add_keywords(const counted_text& text, const std::vector<word_id>& chosen,
-                  keywords_by_count& by_count, keyword_set& keywords) {
+void add_keywords_by_count(const counted_text& text, const std::vector<word_id>& chosen,
+                           keywords_by_count& by_count) {
   for (const word_id id : chosen) {
-    const std::string word(page_text::word_text(text.words, id));
     std::set<std::string>& same_count = by_count[text.document_counts[id]];
-    same_count.insert(same_count.end(), word);
-    keywords.insert(keywords.end(), word);
+    same_count.emplace_hint(same_count.end(), page_text::word_text(text.words, id));
+  }
+}
+
+void add_keyword_set(const counted_text& text, const std::vector<word_id>& chosen,
+                     keyword_set& keywords) {
+  for (const word_id id : chosen) {
+    keywords.emplace_hint(keywords.end(), page_text::word_text(text.words, id));
   }
 }
 
@@ -117,7 +140,8 @@ bool select_keywords(const counted_text& text, std::uint64_t window_size,
                      keywords_by_count& by_count, keyword_set& keywords) {
   std::vector<word_id> chosen;
   if (!choose_keywords(text, window_size, chosen)) return false;
-  add_keywords(text, chosen, by_count, keywords);
+  add_keywords_by_count(text, chosen, by_count);
+  add_keyword_set(text, chosen, keywords);
   return true;
 }
 

@@ -165,7 +165,13 @@ int main(int argc, char** argv) {
   std::vector<weight_t>().swap(text.document_weights);
   keywords_by_count by_count;
   keyword_set keywords;
-  add_keywords(text, chosen, by_count, keywords);
+  const bool reading_order = *style == report_style::reading_order ||
+                             *style == report_style::reading_order_repeat ||
+                             *style == report_style::all_reports;
+  if (!reading_order || *style == report_style::all_reports) {
+    add_keywords_by_count(text, chosen, by_count);
+  }
+  if (reading_order) add_keyword_set(text, chosen, keywords);
 
   std::fputs("#arguments - input file: ", stdout);
   std::fwrite(name.data(), 1, name.size(), stdout);
