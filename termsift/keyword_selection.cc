@@ -9,13 +9,27 @@ namespace termsift {
 
 namespace {
 
-// Adds the weighted counts of one page to `target`, or takes them away again.
+// Adds the weighted counts of one page to `target`.
 void add_page(const counted_page& page, std::vector<weight_t>& target) {
   for (const page_entry& e : page.entries) target[e.word] += weight_t{page.weight} * e.count;
 }
 
-void remove_page(const counted_page& page, std::vector<weight_t>& target) {
-  for (const page_entry& e : page.entries) target[e.word] -= weight_t{page.weight} * e.count;
+// A word's weighted count in the current window beside its weighted count
+// in the document, so that adding a page and testing its words touch one
+// piece of memory a word.
+struct alignas(32) window_weight {
+  weight_t window = 0;
+  weight_t document = 0;
+};
+using window_weights = std::vector<window_weight, page_text::large_allocator<window_weight>>;
+
+// Adds the weighted counts of one page to the window, or takes them away.
+void add_page(const counted_page& page, window_weights& target) {
+  for (const page_entry& e : page.entries) target[e.word].window += weight_t{page.weight} * e.count;
+}
+
+void remove_page(const counted_page& page, window_weights& target) {
+  for (const page_entry& e : page.entries) target[e.word].window -= weight_t{page.weight} * e.count;
 }
 
 }  // namespace
@@ -52,14 +66,15 @@ bool choose_keywords(const counted_text& text, std::uint64_t window_size,
   if (window_size == 0 || window_size > pages.page_count) return true;
 
   const std::size_t words = text.document_counts.size();
-  std::vector<weight_t> window_weights(words);
+  window_weights weights(words);
+  for (std::size_t id = 0; id < words; ++id) weights[id].document = text.document_weights[id];
   std::vector<bool> selected(words);
-  auto test_page = [&](const counted_page& page) {
-    for (const page_entry& e : page.entries) {
-      if (text.document_counts[e.word] > 2 &&
-          passes_share_test(window_weights[e.word], text.document_weights[e.word])) {
-        selected[e.word] = true;
-      }
+  // The share test first: it fails for most words, and then the count is
+  // not needed.
+  auto test_word = [&](word_id id) {
+    if (passes_share_test(weights[id].window, weights[id].document) &&
+        text.document_counts[id] > 2) {
+      selected[id] = true;
     }
   };
 
@@ -68,15 +83,8 @@ bool choose_keywords(const counted_text& text, std::uint64_t window_size,
   page_reader entering(pages);
   counted_page page;
   bool more = entering.next(page);
-  for (; more && page.index < window_size; more = entering.next(page)) {
-    add_page(page, window_weights);
-  }
-  for (std::size_t id = 0; id < words; ++id) {
-    if (text.document_counts[id] > 2 &&
-        passes_share_test(window_weights[id], text.document_weights[id])) {
-      selected[id] = true;
-    }
-  }
+  for (; more && page.index < window_size; more = entering.next(page)) add_page(page, weights);
+  for (word_id id = 0; id < words; ++id) test_word(id);
   // Every later window that a stored page enters: it ends at that page.
   // Windows whose entering page is empty only lose weight and select nothing
   // new. The oldest page never passes the entering one, so `leaving` runs
@@ -85,12 +93,12 @@ bool choose_keywords(const counted_text& text, std::uint64_t window_size,
   counted_page oldest;
   if (more && !leaving.next(oldest)) return false;
   for (; more; more = entering.next(page)) {
-    add_page(page, window_weights);
+    add_page(page, weights);
     while (oldest.index + window_size <= page.index) {
-      remove_page(oldest, window_weights);
+      remove_page(oldest, weights);
       if (!leaving.next(oldest)) return false;
     }
-    test_page(page);
+    for (const page_entry& e : page.entries) test_word(e.word);
   }
   if (entering.failed()) return false;
 
