@@ -41,7 +41,7 @@ struct counted_page {
 };
 
 inline constexpr std::size_t kStoreBlockBytes = std::size_t{1} << 20;
-inline constexpr std::uint64_t kResidentStoreBytes = std::uint64_t{32} << 20;
+inline constexpr std::uint64_t kResidentStoreBytes = std::uint64_t{16} << 20;
 
 // A run of whole page records; a record never spans two blocks, and a
 // record larger than a block gets a block of its own.

@@ -185,6 +185,9 @@ count_result count_page_words(int fd, counted_text& text, int copy_fd) {
   sink.finish_page();
   text.document_counts.resize(page_text::word_count(text.words), 0);
   text.document_weights.resize(page_text::word_count(text.words), 0);
+  // They grew by doubling; the selection that follows needs the room.
+  text.document_counts.shrink_to_fit();
+  text.document_weights.shrink_to_fit();
   text.pages.page_count = sink.page_index + (last_counted ? 1 : 0);
   result.copy_failed = sink.copy_failed;
   return result;

@@ -361,7 +361,7 @@ TEST(HostileInput, LeafciteDirectoriesInPlaceOfFiles) {
 
 // A document whose page counts outgrow what termsift keeps in memory, so
 // that most of its pages go to the temporary file and are read back twice
-// at once: 40,000 pages of the same 200 words, which never concentrate, and
+// at once: 25,000 pages of the same 200 words, which never concentrate, and
 // on every hundredth page a word of its own, three times.
 TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
   const fixture_files files;
@@ -382,7 +382,7 @@ TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
   std::string text;
   std::set<std::string> keywords;
   std::string in_reading_order;
-  for (int p = 0; p < 40000; ++p) {
+  for (int p = 0; p < 25000; ++p) {
     text += common;
     if (p % 100 == 0) {
       const std::string word = word_of('z', p);
