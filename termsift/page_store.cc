@@ -22,9 +22,12 @@ std::uint64_t record_bytes(std::size_t entries) {
   return kRecordHeaderBytes + std::uint64_t{entries} * sizeof(page_entry);
 }
 
-bool write_at(int fd, const std::byte* data, std::uint64_t size, std::uint64_t offset) {
+// Moves `size` bytes between `data` and the file at `offset` with `io`
+// (pread or pwrite), going on after short transfers and interrupted calls.
+template <class Byte, class Io>
+bool transfer_at(int fd, Byte* data, std::uint64_t size, std::uint64_t offset, Io io) {
   while (size > 0) {
-    const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    const ssize_t n = io(fd, data, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
@@ -34,16 +37,12 @@ bool write_at(int fd, const std::byte* data, std::uint64_t size, std::uint64_t o
   return true;
 }
 
+bool write_at(int fd, const std::byte* data, std::uint64_t size, std::uint64_t offset) {
+  return transfer_at(fd, data, size, offset, ::pwrite);
+}
+
 bool read_at(int fd, std::byte* data, std::uint64_t size, std::uint64_t offset) {
-  while (size > 0) {
-    const ssize_t n = ::pread(fd, data, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::uint64_t>(n);
-    offset += static_cast<std::uint64_t>(n);
-  }
-  return true;
+  return transfer_at(fd, data, size, offset, ::pread);
 }
 
 // A filled block stays in memory while the closed blocks there fit in the
