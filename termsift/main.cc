@@ -89,13 +89,13 @@ constexpr const char* kReadingOrderRepeatTitle =
 
 // Writes a reading-order report by reading the input again: its title line,
 // the keyword line read from the start of the input, and an empty line.
-// False on a read error.
+// False when the input cannot be read again.
 bool write_reread_report(const char* title, int fd, const keyword_set& keywords, bool repeat) {
   std::fputs(title, stdout);
   // Input that cannot be repositioned gives an empty keyword line; a pipe
   // never gets here, since it is read from its copy.
   if (::lseek(fd, 0, SEEK_SET) == 0 &&
-      print_reading_order(fd, stdout, keywords, repeat) == page_text::read_status::read_error) {
+      print_reading_order(fd, stdout, keywords, repeat) != page_text::read_status::ok) {
     return false;
   }
   std::fputs("\n\n", stdout);

@@ -49,7 +49,8 @@ bool read_at(int fd, std::byte* data, std::uint64_t size, std::uint64_t offset) 
 // store's allowance; later ones go to the temporary file, made on first use.
 // A block that cannot be written stays in memory, and so do all after it.
 void close_block(page_counts& pages, store_block& block) {
-  if (pages.bytes_in_memory + block.size > pages.resident_bytes && !pages.no_file) {
+  const std::uint64_t held = block.bytes.capacity();
+  if (pages.bytes_in_memory + held > pages.resident_bytes && !pages.no_file) {
     if (pages.file < 0) pages.file = make_temporary_file();
     if (pages.file >= 0 && write_at(pages.file, block.bytes.data(), block.size, pages.file_size)) {
       block.in_file = true;
@@ -60,7 +61,7 @@ void close_block(page_counts& pages, store_block& block) {
     }
     pages.no_file = true;
   }
-  pages.bytes_in_memory += block.size;
+  pages.bytes_in_memory += held;
 }
 
 void append(std::vector<std::byte>& bytes, const void* data, std::size_t size) {
@@ -70,29 +71,30 @@ void append(std::vector<std::byte>& bytes, const void* data, std::size_t size) {
 
 }  // namespace
 
+// A moved-from store is empty, as a new one.
 page_counts::page_counts(page_counts&& other) noexcept
-    : page_count(other.page_count),
-      stored_pages(other.stored_pages),
-      blocks(std::move(other.blocks)),
+    : page_count(std::exchange(other.page_count, 0)),
+      stored_pages(std::exchange(other.stored_pages, 0)),
+      blocks(std::exchange(other.blocks, {})),
       block_bytes(other.block_bytes),
       resident_bytes(other.resident_bytes),
-      bytes_in_memory(other.bytes_in_memory),
-      file_size(other.file_size),
+      bytes_in_memory(std::exchange(other.bytes_in_memory, 0)),
+      file_size(std::exchange(other.file_size, 0)),
       file(std::exchange(other.file, -1)),
-      no_file(other.no_file) {}
+      no_file(std::exchange(other.no_file, false)) {}
 
 page_counts& page_counts::operator=(page_counts&& other) noexcept {
   if (this != &other) {
     if (file >= 0) ::close(file);
-    page_count = other.page_count;
-    stored_pages = other.stored_pages;
-    blocks = std::move(other.blocks);
+    page_count = std::exchange(other.page_count, 0);
+    stored_pages = std::exchange(other.stored_pages, 0);
+    blocks = std::exchange(other.blocks, {});
     block_bytes = other.block_bytes;
     resident_bytes = other.resident_bytes;
-    bytes_in_memory = other.bytes_in_memory;
-    file_size = other.file_size;
+    bytes_in_memory = std::exchange(other.bytes_in_memory, 0);
+    file_size = std::exchange(other.file_size, 0);
     file = std::exchange(other.file, -1);
-    no_file = other.no_file;
+    no_file = std::exchange(other.no_file, false);
   }
   return *this;
 }
@@ -152,16 +154,25 @@ bool page_reader::next(counted_page& page) {
   return true;
 }
 
-int make_temporary_file() {
-  const char* dir = std::getenv("TMPDIR");
-  if (dir == nullptr || *dir == '\0') dir = "/tmp";
+namespace {
+
+// An unnamed file in `dir`, or failing that a named one, removed at once.
+int temporary_file_in(const char* dir) {
   int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    // A file system without unnamed files: a named one, removed at once.
     std::string path = std::string(dir) + "/termsift-XXXXXX";
     fd = ::mkostemp(path.data(), O_CLOEXEC);
     if (fd >= 0) ::unlink(path.c_str());
   }
+  return fd;
+}
+
+}  // namespace
+
+int make_temporary_file() {
+  const char* dir = std::getenv("TMPDIR");
+  int fd = dir != nullptr && *dir != '\0' ? temporary_file_in(dir) : -1;
+  if (fd < 0) fd = temporary_file_in("/tmp");
   if (fd >= 0 && fd < 3) {
     const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
     ::close(fd);

@@ -23,9 +23,10 @@ using page_text::word_id;
 
 // One word of one page and how often it occurs there, in six bytes: the
 // entries of a whole document are kept, and most counts are small. A page
-// never holds more than one entry for a word unless its count would pass
-// 65535; the count then goes on in a further entry of the same word, which
-// every sum over the entries takes in its stride.
+// may hold more than one entry for a word: when its count would pass 65535
+// it goes on in a further entry, and the counter may start another one after
+// its word table has grown. Every sum over the entries takes them in its
+// stride.
 struct [[gnu::packed]] page_entry {
   word_id word;
   std::uint16_t count;
@@ -104,8 +105,9 @@ class page_reader {
   bool failed_ = false;
 };
 
-// An anonymous temporary file open for reading and writing, in $TMPDIR or
-// else /tmp, on a descriptor above the standard ones; -1 on failure.
+// An anonymous temporary file open for reading and writing, in $TMPDIR when
+// one can be made there and else in /tmp, on a descriptor above the
+// standard ones; -1 on failure.
 int make_temporary_file();
 
 }  // namespace termsift

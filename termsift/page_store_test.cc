@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace termsift {
@@ -102,23 +103,29 @@ TEST(PageStore, ReadersAreIndependent) {
   EXPECT_FALSE(ahead.failed());
 }
 
-TEST(PageStore, StaysInMemoryWhenNoTemporaryFileCanBeMade) {
-  const char* saved = std::getenv("TMPDIR");
-  const std::string old = saved ? saved : "";
-  ::setenv("TMPDIR", "/nonexistent/directory", 1);
+// As after a temporary file could not be made or written.
+TEST(PageStore, StaysInMemoryWithoutATemporaryFile) {
   const std::vector<page_copy> pages = sample_pages();
   page_counts store;
   store.block_bytes = 256;
   store.resident_bytes = 0;
+  store.no_file = true;
   store_all(store, pages);
-  if (saved) {
-    ::setenv("TMPDIR", old.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
-  }
   EXPECT_LT(store.file, 0);
-  EXPECT_TRUE(store.no_file);
   EXPECT_TRUE(read_all(store) == pages);
+}
+
+TEST(PageStore, AMovedFromStoreIsEmpty) {
+  page_counts store;
+  store.block_bytes = 256;
+  store.resident_bytes = 0;
+  store_all(store, sample_pages());
+  page_counts moved = std::move(store);
+  EXPECT_TRUE(read_all(moved) == sample_pages());
+  EXPECT_EQ(store.stored_pages, 0u);  // NOLINT(bugprone-use-after-move)
+  EXPECT_TRUE(read_all(store).empty());
+  store = std::move(moved);
+  EXPECT_TRUE(read_all(store) == sample_pages());
 }
 
 TEST(PageStore, AFileThatCannotBeReadBackIsAFailure) {
@@ -137,6 +144,21 @@ TEST(PageStore, AFileThatCannotBeReadBackIsAFailure) {
   while (reader.next(page)) {
   }
   EXPECT_TRUE(reader.failed());
+}
+
+// $TMPDIR when a file can be made there, else /tmp.
+TEST(TemporaryFile, FallsBackToTmp) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string old = saved ? saved : "";
+  ::setenv("TMPDIR", "/nonexistent/directory", 1);
+  const int fd = make_temporary_file();
+  if (saved) {
+    ::setenv("TMPDIR", old.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  EXPECT_GE(fd, 3);
+  if (fd >= 0) ::close(fd);
 }
 
 TEST(TemporaryFile, IsUnnamedAndAboveTheStandardDescriptors) {

@@ -47,8 +47,8 @@ struct queued_token {
 // page are collected in `page`; the mark of a word's hash slot is the place
 // of its entry there, valid when it is inside `page` and that entry is the
 // word's with room left: a word seen on an earlier page fails the second
-// test, so nothing is reset per page, and a mark lost when the table grows
-// costs at most a second entry for the word on that page. The stop words
+// test, so nothing is reset per page, and the marks lost each time the
+// table grows cost at most one more entry for each word on that page. The stop words
 // share one entry, whose place is `stop_entry`. The document counts and
 // weights are summed from each page's entries as the page ends.
 struct counting_sink {
@@ -174,10 +174,10 @@ std::uint64_t distinct_word_count(const counted_text& text) {
          (text.document_counts[kStopWordId] > 0 ? 1 : 0);
 }
 
-count_result count_page_words(int fd, counted_text& text, int copy_fd) {
+count_result count_page_words(int fd, counted_text& text, int copy_fd, std::size_t block_size) {
   counting_sink sink{.text = text, .copy_fd = copy_fd};
   count_result result;
-  result.read = page_text::scan_page_text(fd, sink);
+  result.read = page_text::scan_page_text(fd, sink, block_size);
   sink.drain();
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.

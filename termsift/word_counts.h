@@ -49,8 +49,10 @@ struct count_result {
 // Reads `fd` to its end and counts every countable token of every page into
 // `text`, which must come from make_counted_text(). When `copy_fd` is not
 // -1, every block read is also written to it, so that input that cannot be
-// read twice (a pipe) can be read again from the copy.
-count_result count_page_words(int fd, counted_text& text, int copy_fd = -1);
+// read twice (a pipe) can be read again from the copy. The input is read in
+// blocks of `block_size` bytes (tests use small ones).
+count_result count_page_words(int fd, counted_text& text, int copy_fd = -1,
+                              std::size_t block_size = page_text::kBlockSize);
 
 }  // namespace termsift
 

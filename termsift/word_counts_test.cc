@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "keyword_selection.h"
 #include "test_text.h"
 
@@ -111,6 +113,40 @@ TEST(CountPageWords, CopiesEveryByteToTheCopyFile) {
   copied.resize(std::fread(copied.data(), 1, copied.size(), copy));
   std::fclose(copy);
   EXPECT_TRUE(copied == text);
+}
+
+// The counts do not depend on where the reads cut the text: tokens that run
+// over block ends, the look-ahead queue across formfeeds, long tokens that
+// skip it, and the word table growing in the middle of a page (which may
+// start a second entry for a word there) all give the same page maps.
+TEST(CountPageWords, SameCountsAtEveryBlockSize) {
+  std::mt19937 random(99);
+  std::vector<std::string> pool = {"the", "of", "alpha", "sixteen-byte-wor", "seventeen-byte-wo",
+                                   "a-word-of-twenty-five-byt", "x"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string word = "w";
+    word += std::to_string(i * 7);
+    word += 'q';
+    pool.push_back(word);
+  }
+  const std::string separators[] = {" ", " ", "\n", "\r\n", "\f", " (", ") ", ", "};
+  for (int round = 0; round < 30; ++round) {
+    std::string text;
+    const int tokens = 200 + static_cast<int>(random() % 3000);
+    for (int t = 0; t < tokens; ++t) {
+      text += pool[random() % 4 == 0 ? random() % 7 : random() % pool.size()];
+      text += separators[random() % 8];
+    }
+    const counted_text whole = testing::count_text(text);
+    for (const std::size_t block : {1u, 2u, 3u, 7u, 16u, 17u, 25u, 64u, 65u, 1000u}) {
+      counted_text counted = make_counted_text();
+      const page_text::testing::test_input input(text);
+      count_page_words(input.fd(), counted, -1, block);
+      ASSERT_EQ(testing::page_maps(counted), testing::page_maps(whole)) << round << " " << block;
+      ASSERT_EQ(counted.document_counts, whole.document_counts) << round << " " << block;
+      ASSERT_TRUE(counted.document_weights == whole.document_weights) << round << " " << block;
+    }
+  }
 }
 
 }  // namespace

@@ -403,8 +403,7 @@ TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
   expect_run(cli::run(kTermsift, {"1", "all_reports", path}), header(path, 1) + reports, "", 0);
   expect_run(cli::run(kTermsift, {"1", "all_reports", "-"}, stdin_source::pipe(text)),
              header("-", 1) + reports, "", 0);
-  // Without a usable temporary directory the pages stay in memory and the
-  // reports are the same; only a pipe that must be read twice cannot be.
+  // A temporary directory that does not exist: the files go to /tmp.
   const std::string no_dir = "TMPDIR=" + files.dir + "/missing";
   expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, "1", "all_reports", path}),
              header(path, 1) + reports, "", 0);
@@ -413,7 +412,9 @@ TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
              header("-", 1) + frequency, "", 0);
   expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, "1", "reading_order_repeat", "-"},
                       stdin_source::pipe(text)),
-             "", "error: unable to keep a copy of the input: -\n", 1);
+             header("-", 1) + "#reading_order_repeat (keywords listed in reading order ~with~ " +
+                 "repeats)\n" + in_reading_order + "\n\n",
+             "", 0);
 }
 
 }  // namespace
