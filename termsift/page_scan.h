@@ -193,8 +193,9 @@ void scan_counted_block(char* data, std::size_t n, std::uint64_t* white,
       open_in_carry = true;
     }
   }
-  std::uint64_t before = 1;  // the white-space bit of the byte before the group
-  if (open) before = 0;
+  // The white-space bit of the byte before the group: a word carried over
+  // into this block has none before it.
+  std::uint64_t before = open ? 0 : 1;
   for (std::size_t g = 0; g < groups; ++g) {
     const std::uint64_t w = white[g];
     std::uint64_t firsts = ~w & ((w << 1) | before);
