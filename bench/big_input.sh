@@ -32,27 +32,12 @@
 # Debian: apt-get install -y time
 set -eu
 
-cd "$(dirname "$0")/.."
-root=$(pwd)
-build=${BENCH_BUILD_DIR:-build/bench}
-case $build in /*) ;; *) build=$root/$build ;; esac
-data=${BENCH_DIR:-$build/data}
+SCRIPT=bench/big_input.sh
+. "$(dirname "$0")/common.sh"
 big_size=${BIG_SIZE:-4200M}
-jobs=${BENCH_JOBS:-2}
 steps=${BIG_STEPS:-weights stream}
 
-say() { printf '%s\n' "$*"; }
-fail() { say "bench/big_input.sh: $*" >&2; exit 1; }
-
-missing=""
-command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
-command -v c++ >/dev/null 2>&1 || command -v g++ >/dev/null 2>&1 || missing="$missing g++"
-/usr/bin/time -v true >/dev/null 2>&1 || missing="$missing time"
-command -v awk >/dev/null 2>&1 || missing="$missing mawk"
-if [ -n "$missing" ]; then
-  fail "missing:$missing; install with: apt-get install -y$missing" \
-    "(or: sh scripts/install-deps.sh$missing)"
-fi
+require_tools
 
 say "== building (Release) in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \

@@ -31,31 +31,13 @@
 # and awk; on Debian: apt-get install -y hyperfine time
 set -eu
 
-cd "$(dirname "$0")/.."
-root=$(pwd)
-build=${BENCH_BUILD_DIR:-build/bench}
-case $build in /*) ;; *) build=$root/$build ;; esac
-data=${BENCH_DIR:-$build/data}
+SCRIPT=bench/run.sh
+. "$(dirname "$0")/common.sh"
 size=${BENCH_SIZE:-256M}
 inputs=${BENCH_INPUTS:-pages short}
 runs=${BENCH_RUNS:-5}
-jobs=${BENCH_JOBS:-2}
 
-say() { printf '%s\n' "$*"; }
-fail() { say "bench/run.sh: $*" >&2; exit 1; }
-
-# ---- tools -----------------------------------------------------------------
-
-missing=""
-command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
-command -v c++ >/dev/null 2>&1 || command -v g++ >/dev/null 2>&1 || missing="$missing g++"
-command -v hyperfine >/dev/null 2>&1 || missing="$missing hyperfine"
-/usr/bin/time -v true >/dev/null 2>&1 || missing="$missing time"
-command -v awk >/dev/null 2>&1 || missing="$missing mawk"
-if [ -n "$missing" ]; then
-  fail "missing:$missing; install with: apt-get install -y$missing" \
-    "(or: sh scripts/install-deps.sh$missing)"
-fi
+require_tools hyperfine
 
 # ---- sizes -----------------------------------------------------------------
 

@@ -1,0 +1,31 @@
+# Shared by the benchmark scripts: the project root and build directory,
+# messages, and the check for the tools they need. Sourced with SCRIPT set
+# to the script's name (for messages); sets root, build, data and jobs.
+
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BENCH_BUILD_DIR:-build/bench}
+case $build in /*) ;; *) build=$root/$build ;; esac
+data=${BENCH_DIR:-$build/data}
+jobs=${BENCH_JOBS:-2}
+
+say() { printf '%s\n' "$*"; }
+fail() { say "$SCRIPT: $*" >&2; exit 1; }
+
+# Stops with the Debian packages to install when a tool is missing: cmake,
+# a C++ compiler, GNU time and awk always, and the commands named as
+# arguments (each the name of its package too).
+require_tools() {
+  missing=""
+  command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
+  command -v c++ >/dev/null 2>&1 || command -v g++ >/dev/null 2>&1 || missing="$missing g++"
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+  done
+  /usr/bin/time -v true >/dev/null 2>&1 || missing="$missing time"
+  command -v awk >/dev/null 2>&1 || missing="$missing mawk"
+  if [ -n "$missing" ]; then
+    fail "missing:$missing; install with: apt-get install -y$missing" \
+      "(or: sh scripts/install-deps.sh$missing)"
+  fi
+}
