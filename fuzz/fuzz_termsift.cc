@@ -219,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counted.pages.block_bytes = 64;
     counted.pages.resident_bytes = 64;
   }
-  const termsift::count_result result = termsift::count_page_words(input.fd(), counted, copy.clear());
+  const termsift::count_result result =
+      termsift::count_page_words(input.fd(), counted, {.copy_fd = copy.clear()});
   FUZZ_CHECK(result.read == page_text::read_status::ok);
   FUZZ_CHECK(!result.copy_failed);
   FUZZ_CHECK(copy.contents() == text);
@@ -240,6 +241,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     from_counts.insert(words.begin(), words.end());
   }
   FUZZ_CHECK(keywords == from_counts);
+
+  {
+    // The same selection with the windows weighed while counting, the pages
+    // let go as they leave the window.
+    counted_text weighed = termsift::make_counted_text();
+    if (size % 3 == 1) {
+      weighed.pages.block_bytes = 64;
+      weighed.pages.resident_bytes = 64;
+    }
+    input.rewind();
+    const termsift::count_result weighed_result =
+        termsift::count_page_words(input.fd(), weighed, {.window_size = window});
+    FUZZ_CHECK(weighed_result.read == page_text::read_status::ok &&
+               !weighed_result.pages_unreadable);
+    FUZZ_CHECK(weighed.document_counts == counted.document_counts);
+    termsift::keywords_by_count weighed_by_count;
+    termsift::keyword_set weighed_keywords;
+    FUZZ_CHECK(termsift::select_keywords(weighed, window, weighed_by_count, weighed_keywords));
+    FUZZ_CHECK(weighed_by_count == plain_selected && weighed_keywords == keywords);
+  }
 
   {
     fuzz::captured_output out;

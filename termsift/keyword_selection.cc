@@ -32,6 +32,33 @@ void remove_page(const counted_page& page, window_weights& target) {
   for (const page_entry& e : page.entries) target[e.word].window -= weight_t{page.weight} * e.count;
 }
 
+// Appends the ids of the selected words to `chosen` in byte order of the
+// words. They are sorted by the words' first eight bytes as a number first,
+// so that most comparisons need not look at the words themselves.
+void append_in_word_order(const counted_text& text, const std::vector<bool>& selected,
+                          std::vector<word_id>& chosen) {
+  struct keyed_id {
+    std::uint64_t prefix;
+    word_id id;
+  };
+  std::vector<keyed_id> keyed;
+  for (word_id id = 0; id < selected.size(); ++id) {
+    if (!selected[id]) continue;
+    const std::string_view word = page_text::word_text(text.words, id);
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, word.data(), word.size() < 8 ? word.size() : 8);
+    std::uint64_t prefix = 0;
+    for (const unsigned char b : bytes) prefix = (prefix << 8) | b;
+    keyed.push_back({prefix, id});
+  }
+  std::sort(keyed.begin(), keyed.end(), [&text](const keyed_id& a, const keyed_id& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return page_text::word_text(text.words, a.id) < page_text::word_text(text.words, b.id);
+  });
+  chosen.reserve(chosen.size() + keyed.size());
+  for (const keyed_id& k : keyed) chosen.push_back(k.id);
+}
+
 }  // namespace
 
 bool fill_window(const page_counts& pages, std::vector<weight_t>& target,
@@ -60,12 +87,25 @@ bool fill_window(const page_counts& pages, std::vector<weight_t>& target,
 //
 // The pages are read twice at once: `entering` reads the page that enters
 // each window, `leaving` the oldest page still inside it.
+//
+// When the counting weighed the windows of this size already, the best
+// weight of each word is known and the pages are not read at all.
 bool choose_keywords(const counted_text& text, std::uint64_t window_size,
                      std::vector<word_id>& chosen) {
   const page_counts& pages = text.pages;
   if (window_size == 0 || window_size > pages.page_count) return true;
 
   const std::size_t words = text.document_counts.size();
+  if (text.window_size == window_size) {
+    std::vector<bool> selected(words);
+    for (word_id id = 0; id < words; ++id) {
+      selected[id] = passes_share_test(text.best_window_weights[id], text.document_weights[id]) &&
+                     text.document_counts[id] > 2;
+    }
+    append_in_word_order(text, selected, chosen);
+    return true;
+  }
+
   window_weights weights(words);
   for (std::size_t id = 0; id < words; ++id) weights[id].document = text.document_weights[id];
   std::vector<bool> selected(words);
@@ -102,28 +142,7 @@ bool choose_keywords(const counted_text& text, std::uint64_t window_size,
   }
   if (entering.failed()) return false;
 
-  // Sorted by the words' first eight bytes as a number first, so that most
-  // comparisons need not look at the words themselves.
-  struct keyed_id {
-    std::uint64_t prefix;
-    word_id id;
-  };
-  std::vector<keyed_id> keyed;
-  for (word_id id = 0; id < words; ++id) {
-    if (!selected[id]) continue;
-    const std::string_view word = page_text::word_text(text.words, id);
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, word.data(), word.size() < 8 ? word.size() : 8);
-    std::uint64_t prefix = 0;
-    for (const unsigned char b : bytes) prefix = (prefix << 8) | b;
-    keyed.push_back({prefix, id});
-  }
-  std::sort(keyed.begin(), keyed.end(), [&text](const keyed_id& a, const keyed_id& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return page_text::word_text(text.words, a.id) < page_text::word_text(text.words, b.id);
-  });
-  chosen.reserve(chosen.size() + keyed.size());
-  for (const keyed_id& k : keyed) chosen.push_back(k.id);
+  append_in_word_order(text, selected, chosen);
   return true;
 }
 

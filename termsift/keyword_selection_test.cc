@@ -123,6 +123,24 @@ TEST(SelectKeywords, AgreesWithThePlainWindowAlgorithm) {
       const keywords_by_count expected = plain_selection(page_maps, document, window);
       ASSERT_EQ(select(counted, window), expected) << "text: " << text << "\nwindow size " << window;
       ASSERT_EQ(select(spilled, window), expected) << "text: " << text << "\nwindow size " << window;
+      // Weighed while counting, with every page kept or with the pages let
+      // go as they leave the window (in memory, and from small blocks in
+      // the temporary file).
+      const counted_text kept = testing::count_text(
+          text, kStoreBlockBytes, kResidentStoreBytes,
+          {.window_size = window, .final_at_distinct_words = ~std::uint64_t{0}});
+      const counted_text let_go =
+          testing::count_text(text, kStoreBlockBytes, kResidentStoreBytes, {.window_size = window});
+      const counted_text let_go_spilled =
+          testing::count_text(text, 64, 64, {.window_size = window});
+      ASSERT_EQ(kept.window_size, window);
+      ASSERT_EQ(select(kept, window), expected) << "text: " << text << "\nwindow size " << window;
+      ASSERT_EQ(select(let_go, window), expected) << "text: " << text << "\nwindow size " << window;
+      ASSERT_EQ(select(let_go_spilled, window), expected)
+          << "text: " << text << "\nwindow size " << window;
+      // A selection for another size reads the pages that were kept.
+      ASSERT_EQ(select(kept, window + 1), plain_selection(page_maps, document, window + 1))
+          << "text: " << text << "\nwindow size " << window + 1;
     }
   }
 }

@@ -137,8 +137,20 @@ int main(int argc, char** argv) {
     reread_fd = copy_fd;
   }
 
+  // The window size is tested once the words are counted; one that fails
+  // the test becomes 2. The windows are weighed while counting, for the
+  // size asked for, or 2 when that is below 1; once the document has as many
+  // distinct words as that size, it is final and the pages that have left
+  // the window need not be kept. A size that fails at the end is weighed
+  // afterwards from the kept pages.
+  const std::int32_t requested = parse_window_size(argv[1]);
+  const std::uint64_t weighed = requested < 1 ? 2 : static_cast<std::uint64_t>(requested);
   counted_text text = make_counted_text();
-  const count_result counted = count_page_words(fd, text, copy_fd);
+  const count_result counted =
+      count_page_words(fd, text,
+                       {.copy_fd = copy_fd,
+                        .window_size = weighed,
+                        .final_at_distinct_words = weighed == 2 ? 0 : weighed});
   if (counted.read == page_text::read_status::unreadable) return open_error(name);
   if (counted.read == page_text::read_status::read_error) {
     message("error: unable to read file: " + std::string(name));
@@ -149,7 +161,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::int32_t window_size = parse_window_size(argv[1]);
+  if (counted.pages_unreadable) {
+    message("error: unable to read back the page counts");
+    return 1;
+  }
+
+  std::int32_t window_size = requested;
   if (window_size < 1 || static_cast<std::uint64_t>(window_size) > distinct_word_count(text)) {
     window_size = 2;
     message("warning: invalid window size; defaulting to 2");
@@ -163,6 +180,7 @@ int main(int argc, char** argv) {
   // The reports need the words and their document counts, not the pages.
   text.pages = page_counts{};
   std::vector<weight_t>().swap(text.document_weights);
+  std::vector<weight_t>().swap(text.best_window_weights);
   keywords_by_count by_count;
   keyword_set keywords;
   const bool reading_order = *style == report_style::reading_order ||

@@ -47,10 +47,13 @@ bool read_at(int fd, std::byte* data, std::uint64_t size, std::uint64_t offset) 
 
 // A filled block stays in memory while the closed blocks there fit in the
 // store's allowance; later ones go to the temporary file, made on first use.
-// A block that cannot be written stays in memory, and so do all after it.
+// A block that cannot be written stays in memory, and so do all after it. So
+// does a block from which take_page is reading: the page it took last points
+// into it.
 void close_block(page_counts& pages, store_block& block) {
   const std::uint64_t held = block.bytes.capacity();
-  if (pages.bytes_in_memory + held > pages.resident_bytes && !pages.no_file) {
+  const bool taking_from_it = pages.front_loaded && pages.front_block + 1 == pages.blocks.size();
+  if (pages.bytes_in_memory + held > pages.resident_bytes && !pages.no_file && !taking_from_it) {
     if (pages.file < 0) pages.file = make_temporary_file();
     if (pages.file >= 0 && write_at(pages.file, block.bytes.data(), block.size, pages.file_size)) {
       block.in_file = true;
@@ -64,6 +67,27 @@ void close_block(page_counts& pages, store_block& block) {
   pages.bytes_in_memory += held;
 }
 
+// Lets go of a block whose pages have all been taken. Its place in the
+// temporary file is not reused: a file holds no more than a store that
+// keeps every page.
+void release_block(page_counts& pages, store_block& block) {
+  if (block.released) return;
+  if (!block.in_file) pages.bytes_in_memory -= block.bytes.capacity();
+  std::vector<std::byte>().swap(block.bytes);
+  block.released = true;
+}
+
+// The page record at `record`.
+counted_page read_record(const std::byte* record) {
+  counted_page page;
+  std::uint32_t count = 0;
+  std::memcpy(&page.index, record, 8);
+  std::memcpy(&page.weight, record + 8, 8);
+  std::memcpy(&count, record + 16, 4);
+  page.entries = {reinterpret_cast<const page_entry*>(record + kRecordHeaderBytes), count};
+  return page;
+}
+
 void append(std::vector<std::byte>& bytes, const void* data, std::size_t size) {
   const auto* first = static_cast<const std::byte*>(data);
   bytes.insert(bytes.end(), first, first + size);
@@ -71,30 +95,36 @@ void append(std::vector<std::byte>& bytes, const void* data, std::size_t size) {
 
 }  // namespace
 
-// A moved-from store is empty, as a new one.
-page_counts::page_counts(page_counts&& other) noexcept
-    : page_count(std::exchange(other.page_count, 0)),
-      stored_pages(std::exchange(other.stored_pages, 0)),
-      blocks(std::exchange(other.blocks, {})),
-      block_bytes(other.block_bytes),
-      resident_bytes(other.resident_bytes),
-      bytes_in_memory(std::exchange(other.bytes_in_memory, 0)),
-      file_size(std::exchange(other.file_size, 0)),
-      file(std::exchange(other.file, -1)),
-      no_file(std::exchange(other.no_file, false)) {}
+void swap(page_counts& a, page_counts& b) noexcept {
+  using std::swap;
+  swap(a.page_count, b.page_count);
+  swap(a.stored_pages, b.stored_pages);
+  swap(a.blocks, b.blocks);
+  swap(a.block_bytes, b.block_bytes);
+  swap(a.resident_bytes, b.resident_bytes);
+  swap(a.bytes_in_memory, b.bytes_in_memory);
+  swap(a.file_size, b.file_size);
+  swap(a.file, b.file);
+  swap(a.no_file, b.no_file);
+  swap(a.front_block, b.front_block);
+  swap(a.front_position, b.front_position);
+  swap(a.front_loaded, b.front_loaded);
+  swap(a.front_buffer, b.front_buffer);
+  swap(a.release_taken, b.release_taken);
+  swap(a.take_failed, b.take_failed);
+}
+
+// A moved-from store is empty, as a new one, with the same block sizes.
+page_counts::page_counts(page_counts&& other) noexcept {
+  block_bytes = other.block_bytes;
+  resident_bytes = other.resident_bytes;
+  swap(*this, other);
+}
 
 page_counts& page_counts::operator=(page_counts&& other) noexcept {
   if (this != &other) {
-    if (file >= 0) ::close(file);
-    page_count = std::exchange(other.page_count, 0);
-    stored_pages = std::exchange(other.stored_pages, 0);
-    blocks = std::exchange(other.blocks, {});
-    block_bytes = other.block_bytes;
-    resident_bytes = other.resident_bytes;
-    bytes_in_memory = std::exchange(other.bytes_in_memory, 0);
-    file_size = std::exchange(other.file_size, 0);
-    file = std::exchange(other.file, -1);
-    no_file = std::exchange(other.no_file, false);
+    page_counts old(std::move(*this));  // closes our file when it goes
+    swap(*this, other);
   }
   return *this;
 }
@@ -120,8 +150,46 @@ void store_page(page_counts& pages, std::uint64_t index, std::uint64_t weight,
   ++pages.stored_pages;
 }
 
+bool take_page(page_counts& pages, counted_page& page) {
+  for (;;) {
+    if (pages.take_failed || pages.front_block >= pages.blocks.size()) return false;
+    store_block& block = pages.blocks[pages.front_block];
+    if (!pages.front_loaded) {
+      if (block.in_file) {
+        if (pages.front_buffer.size() < block.size) pages.front_buffer.resize(block.size);
+        if (!read_at(pages.file, pages.front_buffer.data(), block.size, block.file_offset)) {
+          pages.take_failed = true;
+          return false;
+        }
+      }
+      pages.front_loaded = true;
+    }
+    if (pages.front_position < block.size) {
+      const std::byte* data = block.in_file ? pages.front_buffer.data() : block.bytes.data();
+      page = read_record(data + pages.front_position);
+      pages.front_position += record_bytes(page.entries.size());
+      return true;
+    }
+    // The last block may still grow; an earlier one is done with.
+    if (pages.front_block + 1 == pages.blocks.size()) return false;
+    if (pages.release_taken) release_block(pages, block);
+    ++pages.front_block;
+    pages.front_position = 0;
+    pages.front_loaded = false;
+  }
+}
+
+void release_taken_pages(page_counts& pages) {
+  pages.release_taken = true;
+  for (std::size_t b = 0; b < pages.front_block; ++b) release_block(pages, pages.blocks[b]);
+}
+
 bool page_reader::load_block(std::size_t block) {
   const store_block& b = pages_->blocks[block];
+  if (b.released) {
+    failed_ = true;
+    return false;
+  }
   size_ = b.size;
   position_ = 0;
   if (!b.in_file) {
@@ -144,13 +212,8 @@ bool page_reader::next(counted_page& page) {
     if (failed_ || block_ >= pages_->blocks.size() || !load_block(block_)) return false;
     loaded_ = true;
   }
-  const std::byte* record = data_ + position_;
-  std::uint32_t count = 0;
-  std::memcpy(&page.index, record, 8);
-  std::memcpy(&page.weight, record + 8, 8);
-  std::memcpy(&count, record + 16, 4);
-  page.entries = {reinterpret_cast<const page_entry*>(record + kRecordHeaderBytes), count};
-  position_ += record_bytes(count);
+  page = read_record(data_ + position_);
+  position_ += record_bytes(page.entries.size());
   return true;
 }
 

@@ -1,6 +1,9 @@
 // The counted pages of a document, kept in the order of the text for the
-// keyword selection, which reads them front to back twice at once (the page
-// that enters the window and the page that leaves it).
+// keyword selection. A selection that runs while the pages are counted takes
+// each page off the front again when it leaves the window, and the memory of
+// the pages behind the window can then be let go; one that runs afterwards
+// reads them front to back twice at once (the page that enters the window
+// and the page that leaves it).
 //
 // The entries of a long document take more memory than its text would, so
 // only the first part of them stays in memory: beyond that, the pages go to
@@ -51,6 +54,7 @@ struct store_block {
   std::uint64_t size = 0;        // bytes of records
   std::uint64_t file_offset = 0;
   bool in_file = false;
+  bool released = false;  // its pages were taken and let go
 };
 
 struct page_counts {
@@ -68,17 +72,39 @@ struct page_counts {
   int file = -1;       // the temporary file, once made
   bool no_file = false;  // making or writing it failed: stay in memory
 
+  // The front, for take_page: the block and place of the oldest page not
+  // taken yet, and that block when it was read back from the file.
+  std::size_t front_block = 0;
+  std::uint64_t front_position = 0;
+  bool front_loaded = false;
+  std::vector<std::byte> front_buffer;
+  bool release_taken = false;  // let blocks go once all their pages are taken
+  bool take_failed = false;    // a block could not be read back for take_page
+
   page_counts() = default;
   page_counts(const page_counts&) = delete;
   page_counts& operator=(const page_counts&) = delete;
   page_counts(page_counts&& other) noexcept;
   page_counts& operator=(page_counts&& other) noexcept;
   ~page_counts();
+  friend void swap(page_counts& a, page_counts& b) noexcept;
 };
 
 // Adds a page at the end. Its entries must not be empty.
 void store_page(page_counts& pages, std::uint64_t index, std::uint64_t weight,
                 std::span<const page_entry> entries);
+
+// Takes the oldest stored page that has not been taken yet, also from the
+// block that is still being filled. False when every stored page has been
+// taken (more may be stored later) or when a block could not be read back
+// (then `take_failed` is set). The page's entries stay valid until the next
+// take_page or release_taken_pages, whatever is stored meanwhile.
+bool take_page(page_counts& pages, counted_page& page);
+
+// From now on a block is let go once all its pages have been taken, and so
+// are the blocks whose pages are all taken already. A page_reader cannot
+// read the store after that.
+void release_taken_pages(page_counts& pages);
 
 // Reads the stored pages of `pages` in order; it must not change while read.
 class page_reader {
@@ -89,7 +115,8 @@ class page_reader {
   // page's entries stay valid until the next call.
   bool next(counted_page& page);
 
-  // True when a block could not be read back from the temporary file.
+  // True when a block could not be read back from the temporary file, or
+  // had been let go.
   bool failed() const { return failed_; }
 
  private:

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,12 +50,14 @@ void store_all(page_counts& store, const std::vector<page_copy>& pages) {
   for (const page_copy& page : pages) store_page(store, page.index, page.weight, page.entries);
 }
 
+page_copy copy_of(const counted_page& page) {
+  return {page.index, page.weight, {page.entries.begin(), page.entries.end()}};
+}
+
 std::vector<page_copy> read_all(const page_counts& store) {
   std::vector<page_copy> pages;
   page_reader reader(store);
-  for (counted_page page; reader.next(page);) {
-    pages.push_back({page.index, page.weight, {page.entries.begin(), page.entries.end()}});
-  }
+  for (counted_page page; reader.next(page);) pages.push_back(copy_of(page));
   EXPECT_FALSE(reader.failed());
   return pages;
 }
@@ -144,6 +147,101 @@ TEST(PageStore, AFileThatCannotBeReadBackIsAFailure) {
   while (reader.next(page)) {
   }
   EXPECT_TRUE(reader.failed());
+}
+
+// Pages taken off the front while later ones are still being stored, as the
+// selection that runs alongside the counting takes them: each comes back as
+// stored and stays readable while more are stored, from the block being
+// filled, from memory and from the file, and let go or kept as asked.
+TEST(PageStore, TakesPagesWhileTheyAreStored) {
+  const std::vector<page_copy> pages = sample_pages();
+  struct Case {
+    std::size_t block_bytes;
+    std::uint64_t resident_bytes;
+    std::size_t lag;  // pages stored ahead of the one taken
+    bool release;
+  };
+  for (const Case c : {Case{kStoreBlockBytes, kResidentStoreBytes, 3, true},
+                       Case{512, 2048, 0, true}, Case{512, 2048, 7, false}, Case{1, 0, 1, true},
+                       Case{4096, 0, 40, true}, Case{4096, 0, 40, false}}) {
+    SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.lag));
+    page_counts store;
+    store.block_bytes = c.block_bytes;
+    store.resident_bytes = c.resident_bytes;
+    if (c.release) release_taken_pages(store);
+    std::vector<page_copy> taken;
+    counted_page page;
+    bool holding = false;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      store_page(store, pages[i].index, pages[i].weight, pages[i].entries);
+      // The page taken last must survive the storing of the next.
+      if (holding) taken.push_back(copy_of(page));
+      holding = i >= c.lag && take_page(store, page);
+      ASSERT_EQ(holding, i >= c.lag);
+    }
+    if (holding) taken.push_back(copy_of(page));
+    while (take_page(store, page)) taken.push_back(copy_of(page));
+    EXPECT_FALSE(store.take_failed);
+    EXPECT_TRUE(taken == pages);
+    EXPECT_LE(store.bytes_in_memory, std::max<std::uint64_t>(c.resident_bytes, kStoreBlockBytes));
+    // Kept pages can be read again from the start; let go ones cannot.
+    page_reader reader(store);
+    while (reader.next(page)) {
+    }
+    EXPECT_EQ(reader.failed(), c.release && store.blocks.size() > 1);
+    if (!c.release) {
+      EXPECT_TRUE(read_all(store) == pages);
+    }
+  }
+}
+
+// Letting go once pages have been taken frees the blocks behind the front,
+// so that later blocks stay in memory rather than go to the file.
+TEST(PageStore, PagesLetGoMakeRoomInMemory) {
+  const std::vector<page_copy> pages = sample_pages();
+  page_counts store;
+  store.block_bytes = 512;
+  store.resident_bytes = 16384;
+  counted_page page;
+  for (std::size_t i = 0; i < 100; ++i) {
+    store_page(store, pages[i].index, pages[i].weight, pages[i].entries);
+  }
+  for (std::size_t i = 0; i < 100; ++i) ASSERT_TRUE(take_page(store, page));
+  ASSERT_GE(store.file, 0);
+  EXPECT_GT(store.bytes_in_memory, 0u);
+  release_taken_pages(store);
+  EXPECT_EQ(store.bytes_in_memory, 0u);
+  const std::uint64_t file_size = store.file_size;
+  std::vector<std::uint64_t> stored;
+  std::vector<std::uint64_t> taken;
+  for (std::size_t i = 100; i < pages.size(); ++i) {
+    if (i == 150) continue;  // larger than the allowance
+    store_page(store, pages[i].index, pages[i].weight, pages[i].entries);
+    stored.push_back(pages[i].index);
+    if (stored.size() > 2) {
+      ASSERT_TRUE(take_page(store, page));
+      taken.push_back(page.index);
+    }
+  }
+  while (take_page(store, page)) taken.push_back(page.index);
+  EXPECT_EQ(taken, stored);
+  EXPECT_EQ(store.file_size, file_size);
+}
+
+TEST(PageStore, ABlockThatCannotBeTakenBackIsAFailure) {
+  page_counts store;
+  store.block_bytes = 256;
+  store.resident_bytes = 0;
+  store_all(store, sample_pages());
+  ASSERT_GE(store.file, 0);
+  const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(empty, 0);
+  ASSERT_GE(::dup2(empty, store.file), 0);
+  ::close(empty);
+  counted_page page;
+  EXPECT_FALSE(take_page(store, page));
+  EXPECT_TRUE(store.take_failed);
+  EXPECT_FALSE(take_page(store, page));
 }
 
 // $TMPDIR when a file can be made there, else /tmp.

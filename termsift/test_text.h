@@ -19,14 +19,16 @@ using word_map = std::map<std::string, std::uint64_t>;
 
 // Counts `text`; the page store closes its blocks at `block_bytes` and keeps
 // `resident_bytes` of them in memory, the rest in its temporary file.
+// `options` may ask for windows to be weighed while counting.
 inline counted_text count_text(const std::string& text,
                                std::size_t block_bytes = kStoreBlockBytes,
-                               std::uint64_t resident_bytes = kResidentStoreBytes) {
+                               std::uint64_t resident_bytes = kResidentStoreBytes,
+                               const count_options& options = {}) {
   counted_text counted = make_counted_text();
   counted.pages.block_bytes = block_bytes;
   counted.pages.resident_bytes = resident_bytes;
   const page_text::testing::test_input input(text);
-  count_page_words(input.fd(), counted);
+  count_page_words(input.fd(), counted, options);
   return counted;
 }
 

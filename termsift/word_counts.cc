@@ -43,24 +43,52 @@ struct queued_token {
   char bytes[kQueuedBytes];
 };
 
+// What the counting keeps of each word while it counts, in one cache line,
+// so that the end of a page touches one line for each of its words: the
+// word's count and weighted count in the document so far and, for windows
+// weighed alongside, its weighted count in the current window and the most
+// any window has held.
+struct alignas(64) word_totals {
+  std::uint64_t count = 0;
+  weight_t document = 0;
+  weight_t window = 0;
+  weight_t best = 0;
+};
+
 // Counts the tokens that scan_page_text reports. The entries of the current
 // page are collected in `page`; the mark of a word's hash slot is the place
 // of its entry there, valid when it is inside `page` and that entry is the
 // word's with room left: a word seen on an earlier page fails the second
 // test, so nothing is reset per page, and the marks lost each time the
 // table grows cost at most one more entry for each word on that page. The stop words
-// share one entry, whose place is `stop_entry`. The document counts and
-// weights are summed from each page's entries as the page ends.
+// share one entry, whose place is `stop_entry`. The totals are summed from
+// each page's entries as the page ends, and the page is stored.
+//
+// Windows weighed alongside: when page p ends, the window of the pages
+// p - window + 1 .. p ends with it. The pages that have left it are taken
+// off the front of the store and their weight taken away, the page's own
+// added, and the best weight of each word on the page brought up to date:
+// a window gains weight only in the words of the page that enters it, and
+// any window that holds some weight of a word holds no more of it than the
+// window that ends at the last page of its on which the word occurs, or
+// the first window. The first window, pages 0 .. window - 1, sets the best
+// weight of every word.
 struct counting_sink {
   static constexpr bool kEveryWord = false;
 
   counted_text& text;
   int copy_fd;
+  std::uint64_t window;
+  std::uint64_t final_at_distinct_words;
   bool copy_failed = false;
   std::vector<page_entry> page{};
   std::uint32_t stop_entry = 0;
   std::uint64_t page_index = 0;
   std::uint64_t page_weight = 0;
+  std::vector<word_totals, page_text::large_allocator<word_totals>> totals{};
+  counted_page oldest{};  // taken from the store, not yet out of the window
+  bool have_oldest = false;
+  bool released = false;
 
   void on_block(const char* data, std::size_t size) {
     if (copy_fd >= 0 && !copy_failed) copy_failed = !write_all(copy_fd, data, size);
@@ -121,34 +149,74 @@ struct counting_sink {
 
   void on_formfeed() {
     drain();
-    finish_page();
+    end_page();
     ++page_index;
   }
 
-  // Adds the page to the document's counts and weights, fetching the totals
-  // of the words some entries ahead, and stores it.
-  void finish_page() {
-    if (page.empty()) return;
-    const std::size_t words = page_text::word_count(text.words);
-    if (text.document_counts.size() < words) {
-      text.document_counts.resize(words, 0);
-      text.document_weights.resize(words, 0);
-    }
-    constexpr std::size_t kAhead = 8;
-    std::uint64_t* counts = text.document_counts.data();
-    weight_t* weights = text.document_weights.data();
-    for (std::size_t i = 0; i < page.size(); ++i) {
-      if (i + kAhead < page.size()) {
-        __builtin_prefetch(counts + page[i + kAhead].word, 1);
-        __builtin_prefetch(weights + page[i + kAhead].word, 1);
+  // Ends the current page: adds it to the totals and stores it, and opens
+  // the first window when it is the window's last page.
+  void end_page() {
+    if (!page.empty()) {
+      if (window > 0 && page_index >= window) leave_window();
+      if (totals.size() < page_text::word_count(text.words)) {
+        totals.resize(page_text::word_count(text.words));
       }
-      const page_entry e = page[i];
-      counts[e.word] += e.count;
-      weights[e.word] += weight_t{page_weight} * e.count;
+      if (window > 0 && page_index >= window) {
+        add_page<true>();
+      } else {
+        add_page<false>();
+      }
+      store_page(text.pages, page_index, page_weight, page);
+      page.clear();
+      page_weight = 0;
+      if (window > 0 && !released && distinct_words() >= final_at_distinct_words) {
+        release_taken_pages(text.pages);
+        released = true;
+      }
     }
-    store_page(text.pages, page_index, page_weight, page);
-    page.clear();
-    page_weight = 0;
+    if (window > 0 && page_index + 1 == window) {
+      for (word_totals& t : totals) t.best = t.window;
+    }
+  }
+
+  // Adds the page's entries to the totals, fetching those of the words some
+  // entries ahead; with `kWindowOpen`, also brings the best window weights
+  // up to date.
+  template <bool kWindowOpen>
+  void add_page() {
+    constexpr std::size_t kAhead = 8;
+    word_totals* all = totals.data();
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      if (i + kAhead < page.size()) __builtin_prefetch(all + page[i + kAhead].word, 1);
+      const page_entry e = page[i];
+      word_totals& t = all[e.word];
+      const weight_t weight = weight_t{page_weight} * e.count;
+      t.count += e.count;
+      t.document += weight;
+      t.window += weight;
+      if constexpr (kWindowOpen) {
+        if (t.window > t.best) t.best = t.window;
+      }
+    }
+  }
+
+  // Takes away the weight of the pages that are no longer in the window
+  // that ends at the current page.
+  void leave_window() {
+    for (;;) {
+      if (!have_oldest && !(have_oldest = take_page(text.pages, oldest))) return;
+      if (oldest.index + window > page_index) return;
+      word_totals* all = totals.data();
+      for (const page_entry& e : oldest.entries) {
+        all[e.word].window -= weight_t{oldest.weight} * e.count;
+      }
+      have_oldest = false;
+    }
+  }
+
+  std::uint64_t distinct_words() const {
+    return (page_text::word_count(text.words) - kFirstPlainWord) +
+           (totals[kStopWordId].count > 0 ? 1 : 0);
   }
 };
 
@@ -174,22 +242,36 @@ std::uint64_t distinct_word_count(const counted_text& text) {
          (text.document_counts[kStopWordId] > 0 ? 1 : 0);
 }
 
-count_result count_page_words(int fd, counted_text& text, int copy_fd, std::size_t block_size) {
-  counting_sink sink{.text = text, .copy_fd = copy_fd};
+count_result count_page_words(int fd, counted_text& text, const count_options& options) {
+  counting_sink sink{.text = text,
+                     .copy_fd = options.copy_fd,
+                     .window = options.window_size,
+                     .final_at_distinct_words = options.final_at_distinct_words};
+  sink.totals.resize(page_text::word_count(text.words));
   count_result result;
-  result.read = page_text::scan_page_text(fd, sink, block_size);
+  result.read = page_text::scan_page_text(fd, sink, options.block_size);
   sink.drain();
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.
   const bool last_counted = !sink.page.empty();
-  sink.finish_page();
-  text.document_counts.resize(page_text::word_count(text.words), 0);
-  text.document_weights.resize(page_text::word_count(text.words), 0);
-  // They grew by doubling; the selection that follows needs the room.
-  text.document_counts.shrink_to_fit();
-  text.document_weights.shrink_to_fit();
+  if (last_counted) sink.end_page();
   text.pages.page_count = sink.page_index + (last_counted ? 1 : 0);
   result.copy_failed = sink.copy_failed;
+  result.pages_unreadable = text.pages.take_failed;
+
+  const std::size_t words = page_text::word_count(text.words);
+  sink.totals.resize(words);
+  text.document_counts.resize(words);
+  text.document_weights.resize(words);
+  for (std::size_t id = 0; id < words; ++id) {
+    text.document_counts[id] = sink.totals[id].count;
+    text.document_weights[id] = sink.totals[id].document;
+  }
+  if (sink.window > 0) {
+    text.window_size = sink.window;
+    text.best_window_weights.resize(words);
+    for (std::size_t id = 0; id < words; ++id) text.best_window_weights[id] = sink.totals[id].best;
+  }
   return result;
 }
 

@@ -33,6 +33,11 @@ struct counted_text {
   // document, and its weighted count there.
   std::vector<std::uint64_t> document_counts;
   std::vector<weight_t> document_weights;
+  // When the keyword selection ran alongside the counting: its window size,
+  // and by word id the most weight that any window of that size held. Else
+  // 0 and empty.
+  std::uint64_t window_size = 0;
+  std::vector<weight_t> best_window_weights;
 };
 
 // An empty `counted_text`: the reserved ids in place, nothing counted.
@@ -41,18 +46,32 @@ counted_text make_counted_text();
 // The number of distinct words counted in the document, "STOPWORD" among them.
 std::uint64_t distinct_word_count(const counted_text& text);
 
+struct count_options {
+  // When not -1, every block read is also written here, so that input that
+  // cannot be read twice (a pipe) can be read again from the copy.
+  int copy_fd = -1;
+  // The input is read in blocks of this many bytes (tests use small ones).
+  std::size_t block_size = page_text::kBlockSize;
+  // When not 0, the windows of this many pages are weighed while the pages
+  // are counted, as the keyword selection weighs them, so that it need not
+  // read the pages again.
+  std::uint64_t window_size = 0;
+  // The pages that have left the window are let go once the document has
+  // this many distinct words: the caller knows by then that no selection
+  // with another window size follows. Until then, and always when
+  // `window_size` is 0, every page is kept.
+  std::uint64_t final_at_distinct_words = 0;
+};
+
 struct count_result {
   page_text::read_status read = page_text::read_status::ok;
-  bool copy_failed = false;  // a block could not be written to the copy
+  bool copy_failed = false;     // a block could not be written to the copy
+  bool pages_unreadable = false;  // stored pages could not be read back
 };
 
 // Reads `fd` to its end and counts every countable token of every page into
-// `text`, which must come from make_counted_text(). When `copy_fd` is not
-// -1, every block read is also written to it, so that input that cannot be
-// read twice (a pipe) can be read again from the copy. The input is read in
-// blocks of `block_size` bytes (tests use small ones).
-count_result count_page_words(int fd, counted_text& text, int copy_fd = -1,
-                              std::size_t block_size = page_text::kBlockSize);
+// `text`, which must come from make_counted_text().
+count_result count_page_words(int fd, counted_text& text, const count_options& options = {});
 
 }  // namespace termsift
 

@@ -105,7 +105,7 @@ TEST(CountPageWords, CopiesEveryByteToTheCopyFile) {
   std::FILE* copy = std::tmpfile();
   counted_text counted = make_counted_text();
   const page_text::testing::test_input input(text);
-  const count_result result = count_page_words(input.fd(), counted, fileno(copy));
+  const count_result result = count_page_words(input.fd(), counted, {.copy_fd = fileno(copy)});
   EXPECT_EQ(result.read, page_text::read_status::ok);
   EXPECT_FALSE(result.copy_failed);
   std::rewind(copy);
@@ -141,7 +141,7 @@ TEST(CountPageWords, SameCountsAtEveryBlockSize) {
     for (const std::size_t block : {1u, 2u, 3u, 7u, 16u, 17u, 25u, 64u, 65u, 1000u}) {
       counted_text counted = make_counted_text();
       const page_text::testing::test_input input(text);
-      count_page_words(input.fd(), counted, -1, block);
+      count_page_words(input.fd(), counted, {.block_size = block});
       ASSERT_EQ(testing::page_maps(counted), testing::page_maps(whole)) << round << " " << block;
       ASSERT_EQ(counted.document_counts, whole.document_counts) << round << " " << block;
       ASSERT_TRUE(counted.document_weights == whole.document_weights) << round << " " << block;

@@ -359,10 +359,13 @@ TEST(HostileInput, LeafciteDirectoriesInPlaceOfFiles) {
              1);
 }
 
-// A document whose page counts outgrow what termsift keeps in memory, so
-// that most of its pages go to the temporary file and are read back twice
-// at once: 25,000 pages of the same 200 words, which never concentrate, and
-// on every hundredth page a word of its own, three times.
+// A document whose page counts outgrow what termsift keeps in memory: 25,000
+// pages of the same 200 words, which never concentrate, and on every
+// hundredth page a word of its own, three times. With windows of one page
+// the pages are weighed as they are counted and let go as they leave the
+// window; a window size that the document turns out to have too few
+// distinct words for keeps every page until the end, most of them in the
+// temporary file, and they are read back twice at once for windows of two.
 TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
   const fixture_files files;
   // Words are made of letters only: digits would cut them.
@@ -395,26 +398,33 @@ TEST(HostileInput, PagesBeyondMemoryAreReadBackWhole) {
   std::string frequency = "#frequency (keyword frequency)\n3 ";
   for (const std::string& word : keywords) frequency += word + " ";
   frequency += "\n\n";
+  const std::string repeat_report =
+      "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n" +
+      in_reading_order + "\n\n";
   const std::string reports =
       frequency + "#reading_order (keywords listed in reading order, with no repeats)\n" +
-      in_reading_order + "\n\n#reading_order_repeat (keywords listed in reading order ~with~ " +
-      "repeats)\n" + in_reading_order + "\n\n";
+      in_reading_order + "\n\n" + repeat_report;
   const std::string path = cli::write_file(files.dir, "long.txt", text);
-  expect_run(cli::run(kTermsift, {"1", "all_reports", path}), header(path, 1) + reports, "", 0);
-  expect_run(cli::run(kTermsift, {"1", "all_reports", "-"}, stdin_source::pipe(text)),
-             header("-", 1) + reports, "", 0);
-  // A temporary directory that does not exist: the files go to /tmp.
   const std::string no_dir = "TMPDIR=" + files.dir + "/missing";
-  expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, "1", "all_reports", path}),
-             header(path, 1) + reports, "", 0);
-  expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, "1", "frequency", "-"},
-                      stdin_source::pipe(text)),
-             header("-", 1) + frequency, "", 0);
-  expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, "1", "reading_order_repeat", "-"},
-                      stdin_source::pipe(text)),
-             header("-", 1) + "#reading_order_repeat (keywords listed in reading order ~with~ " +
-                 "repeats)\n" + in_reading_order + "\n\n",
-             "", 0);
+  for (const int window : {1, 1000}) {
+    SCOPED_TRACE(window);
+    const std::string size = std::to_string(window);
+    const int used = window == 1 ? 1 : 2;
+    const std::string warning = window == 1 ? "" : kWarning;
+    expect_run(cli::run(kTermsift, {size, "all_reports", path}), header(path, used) + reports,
+               warning, 0);
+    expect_run(cli::run(kTermsift, {size, "all_reports", "-"}, stdin_source::pipe(text)),
+               header("-", used) + reports, warning, 0);
+    // A temporary directory that does not exist: the files go to /tmp.
+    expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, size, "all_reports", path}),
+               header(path, used) + reports, warning, 0);
+    expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, size, "frequency", "-"},
+                        stdin_source::pipe(text)),
+               header("-", used) + frequency, warning, 0);
+    expect_run(cli::run("/usr/bin/env", {no_dir, kTermsift, size, "reading_order_repeat", "-"},
+                        stdin_source::pipe(text)),
+               header("-", used) + repeat_report, warning, 0);
+  }
 }
 
 }  // namespace
