@@ -33,7 +33,9 @@ bool write_all(int fd, const char* data, std::size_t size) {
 // the queue. A token of up to sixteen bytes is kept in its key, whose two
 // heads are its bytes; one of up to kQueuedBytes is copied, since the
 // scanner's buffer moves on; longer ones (rare) are counted at once, after
-// the queue.
+// the queue. A formfeed waits in the queue too (as a token of size 0), so
+// that the queue stays full across the end of a page: pages of a few words
+// would otherwise lose most of the time it buys.
 constexpr std::size_t kQueueLength = 16;
 constexpr std::size_t kQueuedBytes = 24;
 
@@ -117,13 +119,18 @@ struct counting_sink {
 
   void count_oldest() {
     queued_token& q = queue[queue_head];
+    queue_head = (queue_head + 1) % kQueueLength;
+    --queued;
+    if (q.size == 0) {
+      end_page();
+      ++page_index;
+      return;
+    }
     if (q.size <= 16) {
       std::memcpy(q.bytes, &q.key.head, 8);
       std::memcpy(q.bytes + 8, &q.key.head2, 8);
     }
     count(page_text::intern_slot(text.words, std::string_view(q.bytes, q.size), q.key));
-    queue_head = (queue_head + 1) % kQueueLength;
-    --queued;
   }
 
   void drain() {
@@ -148,9 +155,9 @@ struct counting_sink {
   }
 
   void on_formfeed() {
-    drain();
-    end_page();
-    ++page_index;
+    if (queued == kQueueLength) count_oldest();
+    queue[(queue_head + queued) % kQueueLength].size = 0;
+    ++queued;
   }
 
   // Ends the current page: adds it to the totals and stores it, and opens
