@@ -57,6 +57,34 @@ struct alignas(64) word_totals {
   weight_t best = 0;
 };
 
+// The totals of every word by id, in blocks of 2 MiB that never move: the
+// table grows a block at a time, without the copy and the second array that
+// doubling a vector needs, and it is let go block by block as the totals
+// are handed over at the end.
+class totals_table {
+ public:
+  static constexpr std::size_t kBlockShift = 15;  // 32,768 words of 64 bytes
+  static constexpr std::size_t kBlockWords = std::size_t{1} << kBlockShift;
+  using block = std::vector<word_totals, page_text::large_allocator<word_totals>>;
+
+  word_totals& operator[](word_id id) {
+    return blocks_[id >> kBlockShift][id & (kBlockWords - 1)];
+  }
+  const word_totals& operator[](word_id id) const {
+    return blocks_[id >> kBlockShift][id & (kBlockWords - 1)];
+  }
+
+  // Makes room for the ids below `words`.
+  void cover(std::size_t words) {
+    while (blocks_.size() * kBlockWords < words) blocks_.emplace_back(kBlockWords);
+  }
+
+  std::vector<block>& blocks() { return blocks_; }
+
+ private:
+  std::vector<block> blocks_;
+};
+
 // Counts the tokens that scan_page_text reports. The entries of the current
 // page are collected in `page`; the mark of a word's hash slot is the place
 // of its entry there, valid when it is inside `page` and that entry is the
@@ -87,7 +115,7 @@ struct counting_sink {
   std::uint32_t stop_entry = 0;
   std::uint64_t page_index = 0;
   std::uint64_t page_weight = 0;
-  std::vector<word_totals, page_text::large_allocator<word_totals>> totals{};
+  totals_table totals{};
   counted_page oldest{};  // taken from the store, not yet out of the window
   bool have_oldest = false;
   bool released = false;
@@ -165,9 +193,7 @@ struct counting_sink {
   void end_page() {
     if (!page.empty()) {
       if (window > 0 && page_index >= window) leave_window();
-      if (totals.size() < page_text::word_count(text.words)) {
-        totals.resize(page_text::word_count(text.words));
-      }
+      totals.cover(page_text::word_count(text.words));
       if (window > 0 && page_index >= window) {
         add_page<true>();
       } else {
@@ -182,7 +208,9 @@ struct counting_sink {
       }
     }
     if (window > 0 && page_index + 1 == window) {
-      for (word_totals& t : totals) t.best = t.window;
+      for (totals_table::block& block : totals.blocks()) {
+        for (word_totals& t : block) t.best = t.window;
+      }
     }
   }
 
@@ -192,11 +220,10 @@ struct counting_sink {
   template <bool kWindowOpen>
   void add_page() {
     constexpr std::size_t kAhead = 8;
-    word_totals* all = totals.data();
     for (std::size_t i = 0; i < page.size(); ++i) {
-      if (i + kAhead < page.size()) __builtin_prefetch(all + page[i + kAhead].word, 1);
+      if (i + kAhead < page.size()) __builtin_prefetch(&totals[page[i + kAhead].word], 1);
       const page_entry e = page[i];
-      word_totals& t = all[e.word];
+      word_totals& t = totals[e.word];
       const weight_t weight = weight_t{page_weight} * e.count;
       t.count += e.count;
       t.document += weight;
@@ -213,9 +240,8 @@ struct counting_sink {
     for (;;) {
       if (!have_oldest && !(have_oldest = take_page(text.pages, oldest))) return;
       if (oldest.index + window > page_index) return;
-      word_totals* all = totals.data();
       for (const page_entry& e : oldest.entries) {
-        all[e.word].window -= weight_t{oldest.weight} * e.count;
+        totals[e.word].window -= weight_t{oldest.weight} * e.count;
       }
       have_oldest = false;
     }
@@ -254,7 +280,7 @@ count_result count_page_words(int fd, counted_text& text, const count_options& o
                      .copy_fd = options.copy_fd,
                      .window = options.window_size,
                      .final_at_distinct_words = options.final_at_distinct_words};
-  sink.totals.resize(page_text::word_count(text.words));
+  sink.totals.cover(page_text::word_count(text.words));
   count_result result;
   result.read = page_text::scan_page_text(fd, sink, options.block_size);
   sink.drain();
@@ -266,18 +292,30 @@ count_result count_page_words(int fd, counted_text& text, const count_options& o
   result.copy_failed = sink.copy_failed;
   result.pages_unreadable = text.pages.take_failed;
 
+  // The totals are handed over a block at a time, each let go once copied,
+  // so that they and their copies are not held at once (the copies' memory
+  // is reserved, not touched, beforehand).
   const std::size_t words = page_text::word_count(text.words);
-  sink.totals.resize(words);
-  text.document_counts.resize(words);
-  text.document_weights.resize(words);
-  for (std::size_t id = 0; id < words; ++id) {
-    text.document_counts[id] = sink.totals[id].count;
-    text.document_weights[id] = sink.totals[id].document;
-  }
-  if (sink.window > 0) {
+  const bool weighed = sink.window > 0;
+  text.document_counts.clear();
+  text.document_counts.reserve(words);
+  text.document_weights.clear();
+  text.document_weights.reserve(words);
+  if (weighed) {
     text.window_size = sink.window;
-    text.best_window_weights.resize(words);
-    for (std::size_t id = 0; id < words; ++id) text.best_window_weights[id] = sink.totals[id].best;
+    text.best_window_weights.reserve(words);
+  }
+  std::vector<totals_table::block>& blocks = sink.totals.blocks();
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const std::size_t first = b * totals_table::kBlockWords;
+    const std::size_t end = std::min(words, first + totals_table::kBlockWords);
+    for (std::size_t id = first; id < end; ++id) {
+      const word_totals& t = blocks[b][id - first];
+      text.document_counts.push_back(t.count);
+      text.document_weights.push_back(t.document);
+      if (weighed) text.best_window_weights.push_back(t.best);
+    }
+    totals_table::block().swap(blocks[b]);
   }
   return result;
 }
