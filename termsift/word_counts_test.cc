@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <string>
 
 #include "keyword_selection.h"
 #include "test_text.h"
@@ -147,6 +149,39 @@ TEST(CountPageWords, SameCountsAtEveryBlockSize) {
       ASSERT_TRUE(counted.document_weights == whole.document_weights) << round << " " << block;
     }
   }
+}
+
+// A vocabulary larger than the blocks in which the counting keeps its
+// per-word totals (32,768 words): the totals of every id, whatever block
+// it falls in, come out as a plain count gives them, and so do the
+// keywords of windows weighed while counting.
+TEST(CountPageWords, TotalsOfAVocabularyOfManyBlocks) {
+  std::string text;
+  std::map<std::string, std::uint64_t> expected;
+  for (int page = 0; page < 400; ++page) {
+    text += "the of ";
+    expected["STOPWORD"] += 2;
+    for (int w = 0; w < 250; ++w) {
+      const int n = page * 250 + w;
+      std::string word = "q";  // no stop word begins with q
+      for (int m = n; m > 0 || word.size() == 1; m /= 26) word += static_cast<char>('a' + m % 26);
+      text += word + ' ' + word + ' ' + word + ' ';
+      expected[word] = 3;
+    }
+    text += '\f';
+  }
+  const counted_text counted =
+      testing::count_text(text, kStoreBlockBytes, kResidentStoreBytes, {.window_size = 1});
+  ASSERT_GT(counted.document_counts.size(), 3u * 32768u);
+  EXPECT_EQ(testing::document_map(counted), expected);
+  // Each page holds all the weight of its own words (2 x 3 of 2 x 3).
+  std::uint64_t selected = 0;
+  for (word_id id = kFirstPlainWord; id < counted.best_window_weights.size(); ++id) {
+    ASSERT_TRUE(counted.best_window_weights[id] == counted.document_weights[id]) << id;
+    ASSERT_TRUE(counted.document_weights[id] == 6) << id;
+    ++selected;
+  }
+  EXPECT_EQ(selected, 100000u);
 }
 
 }  // namespace
