@@ -97,6 +97,8 @@ bool choose_keywords(const counted_text& text, std::uint64_t window_size,
 
   const std::size_t words = text.document_counts.size();
   if (text.window_size == window_size) {
+    // A page that could not be taken back left the weights incomplete.
+    if (pages.take_failed) return false;
     std::vector<bool> selected(words);
     for (word_id id = 0; id < words; ++id) {
       selected[id] = passes_share_test(text.best_window_weights[id], text.document_weights[id]) &&

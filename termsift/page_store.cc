@@ -47,18 +47,21 @@ bool read_at(int fd, std::byte* data, std::uint64_t size, std::uint64_t offset) 
 
 // A filled block stays in memory while the closed blocks there fit in the
 // store's allowance; later ones go to the temporary file, made on first use.
-// A block that cannot be written stays in memory, and so do all after it. So
-// does a block from which take_page is reading: the page it took last points
-// into it.
+// A block that cannot be written stays in memory, and so do all after it.
+// When take_page is reading from the block, its bytes become take_page's
+// buffer of the front block rather than being freed, since the page taken
+// last points into them; take_page reads a block in the file from there.
 void close_block(page_counts& pages, store_block& block) {
   const std::uint64_t held = block.bytes.capacity();
-  const bool taking_from_it = pages.front_loaded && pages.front_block + 1 == pages.blocks.size();
-  if (pages.bytes_in_memory + held > pages.resident_bytes && !pages.no_file && !taking_from_it) {
+  if (pages.bytes_in_memory + held > pages.resident_bytes && !pages.no_file) {
     if (pages.file < 0) pages.file = make_temporary_file();
     if (pages.file >= 0 && write_at(pages.file, block.bytes.data(), block.size, pages.file_size)) {
       block.in_file = true;
       block.file_offset = pages.file_size;
       pages.file_size += block.size;
+      const bool taking_from_it =
+          pages.front_loaded && pages.front_block + 1 == pages.blocks.size();
+      if (taking_from_it) pages.front_buffer.swap(block.bytes);
       std::vector<std::byte>().swap(block.bytes);
       return;
     }

@@ -162,7 +162,8 @@ TEST(PageStore, TakesPagesWhileTheyAreStored) {
     bool release;
   };
   for (const Case c : {Case{kStoreBlockBytes, kResidentStoreBytes, 3, true},
-                       Case{512, 2048, 0, true}, Case{512, 2048, 7, false}, Case{1, 0, 1, true},
+                       Case{512, 2048, 0, true}, Case{512, 2048, 0, false},
+                       Case{512, 2048, 7, false}, Case{1, 0, 1, true}, Case{1, 0, 0, false},
                        Case{4096, 0, 40, true}, Case{4096, 0, 40, false}}) {
     SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.lag));
     page_counts store;
@@ -183,7 +184,9 @@ TEST(PageStore, TakesPagesWhileTheyAreStored) {
     while (take_page(store, page)) taken.push_back(copy_of(page));
     EXPECT_FALSE(store.take_failed);
     EXPECT_TRUE(taken == pages);
-    EXPECT_LE(store.bytes_in_memory, std::max<std::uint64_t>(c.resident_bytes, kStoreBlockBytes));
+    // Also while pages are taken from the block being filled, the blocks
+    // kept go to the file beyond the allowance.
+    EXPECT_LE(store.bytes_in_memory, c.resident_bytes);
     // Kept pages can be read again from the start; let go ones cannot.
     page_reader reader(store);
     while (reader.next(page)) {
