@@ -192,8 +192,12 @@ struct counting_sink {
   // the first window when it is the window's last page.
   void end_page() {
     if (!page.empty()) {
-      if (window > 0 && page_index >= window) leave_window();
+      // The totals of a page's words are all asked for first, so that their
+      // fetches from memory overlap with each other and with the taking away
+      // of the pages that leave the window.
       totals.cover(page_text::word_count(text.words));
+      for (const page_entry& e : page) __builtin_prefetch(&totals[e.word], 1);
+      if (window > 0 && page_index >= window) leave_window();
       if (window > 0 && page_index >= window) {
         add_page<true>();
       } else {
@@ -214,14 +218,11 @@ struct counting_sink {
     }
   }
 
-  // Adds the page's entries to the totals, fetching those of the words some
-  // entries ahead; with `kWindowOpen`, also brings the best window weights
-  // up to date.
+  // Adds the page's entries to the totals; with `kWindowOpen`, also brings
+  // the best window weights up to date.
   template <bool kWindowOpen>
   void add_page() {
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < page.size(); ++i) {
-      if (i + kAhead < page.size()) __builtin_prefetch(&totals[page[i + kAhead].word], 1);
       const page_entry e = page[i];
       word_totals& t = totals[e.word];
       const weight_t weight = weight_t{page_weight} * e.count;
@@ -240,6 +241,7 @@ struct counting_sink {
     for (;;) {
       if (!have_oldest && !(have_oldest = take_page(text.pages, oldest))) return;
       if (oldest.index + window > page_index) return;
+      for (const page_entry& e : oldest.entries) __builtin_prefetch(&totals[e.word], 1);
       for (const page_entry& e : oldest.entries) {
         totals[e.word].window -= weight_t{oldest.weight} * e.count;
       }
