@@ -147,6 +147,10 @@ TEST(PageStore, AFileThatCannotBeReadBackIsAFailure) {
   while (reader.next(page)) {
   }
   EXPECT_TRUE(reader.failed());
+  // Taking pages off the front fails the same way, and stays failed.
+  EXPECT_FALSE(take_page(store, page));
+  EXPECT_TRUE(store.take_failed);
+  EXPECT_FALSE(take_page(store, page));
 }
 
 // Pages taken off the front while later ones are still being stored, as the
@@ -229,22 +233,6 @@ TEST(PageStore, PagesLetGoMakeRoomInMemory) {
   while (take_page(store, page)) taken.push_back(page.index);
   EXPECT_EQ(taken, stored);
   EXPECT_EQ(store.file_size, file_size);
-}
-
-TEST(PageStore, ABlockThatCannotBeTakenBackIsAFailure) {
-  page_counts store;
-  store.block_bytes = 256;
-  store.resident_bytes = 0;
-  store_all(store, sample_pages());
-  ASSERT_GE(store.file, 0);
-  const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(empty, 0);
-  ASSERT_GE(::dup2(empty, store.file), 0);
-  ::close(empty);
-  counted_page page;
-  EXPECT_FALSE(take_page(store, page));
-  EXPECT_TRUE(store.take_failed);
-  EXPECT_FALSE(take_page(store, page));
 }
 
 // $TMPDIR when a file can be made there, else /tmp.
