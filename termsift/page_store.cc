@@ -80,6 +80,17 @@ void release_block(page_counts& pages, store_block& block) {
   block.released = true;
 }
 
+// The bytes of `block`: in memory, or read from the file into `buffer`;
+// null when the block was let go or cannot be read back.
+const std::byte* block_data(const page_counts& pages, const store_block& block,
+                            std::vector<std::byte>& buffer) {
+  if (block.released) return nullptr;
+  if (!block.in_file) return block.bytes.data();
+  if (buffer.size() < block.size) buffer.resize(block.size);
+  if (!read_at(pages.file, buffer.data(), block.size, block.file_offset)) return nullptr;
+  return buffer.data();
+}
+
 // The page record at `record`.
 counted_page read_record(const std::byte* record) {
   counted_page page;
@@ -158,12 +169,9 @@ bool take_page(page_counts& pages, counted_page& page) {
     if (pages.take_failed || pages.front_block >= pages.blocks.size()) return false;
     store_block& block = pages.blocks[pages.front_block];
     if (!pages.front_loaded) {
-      if (block.in_file) {
-        if (pages.front_buffer.size() < block.size) pages.front_buffer.resize(block.size);
-        if (!read_at(pages.file, pages.front_buffer.data(), block.size, block.file_offset)) {
-          pages.take_failed = true;
-          return false;
-        }
+      if (block_data(pages, block, pages.front_buffer) == nullptr) {
+        pages.take_failed = true;
+        return false;
       }
       pages.front_loaded = true;
     }
@@ -189,23 +197,11 @@ void release_taken_pages(page_counts& pages) {
 
 bool page_reader::load_block(std::size_t block) {
   const store_block& b = pages_->blocks[block];
-  if (b.released) {
-    failed_ = true;
-    return false;
-  }
   size_ = b.size;
   position_ = 0;
-  if (!b.in_file) {
-    data_ = b.bytes.data();
-    return true;
-  }
-  if (buffer_.size() < b.size) buffer_.resize(b.size);
-  if (!read_at(pages_->file, buffer_.data(), b.size, b.file_offset)) {
-    failed_ = true;
-    return false;
-  }
-  data_ = buffer_.data();
-  return true;
+  data_ = block_data(*pages_, b, buffer_);
+  failed_ = data_ == nullptr;
+  return !failed_;
 }
 
 bool page_reader::next(counted_page& page) {

@@ -197,8 +197,8 @@ struct counting_sink {
       // of the pages that leave the window.
       totals.cover(page_text::word_count(text.words));
       for (const page_entry& e : page) __builtin_prefetch(&totals[e.word], 1);
-      if (window > 0 && page_index >= window) leave_window();
       if (window > 0 && page_index >= window) {
+        leave_window();
         add_page<true>();
       } else {
         add_page<false>();
