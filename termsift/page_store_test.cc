@@ -10,26 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "test_text.h"
+
 namespace termsift {
 namespace {
 
-struct page_copy {
-  std::uint64_t index;
-  std::uint64_t weight;
-  std::vector<page_entry> entries;
-};
-
-bool operator==(const page_copy& a, const page_copy& b) {
-  if (a.index != b.index || a.weight != b.weight || a.entries.size() != b.entries.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.entries.size(); ++i) {
-    if (a.entries[i].word != b.entries[i].word || a.entries[i].count != b.entries[i].count) {
-      return false;
-    }
-  }
-  return true;
-}
+using testing::copy_of;
+using testing::page_copy;
 
 // Pages of 1 to 300 entries, and one far larger than any block.
 std::vector<page_copy> sample_pages() {
@@ -48,10 +35,6 @@ std::vector<page_copy> sample_pages() {
 
 void store_all(page_counts& store, const std::vector<page_copy>& pages) {
   for (const page_copy& page : pages) store_page(store, page.index, page.weight, page.entries);
-}
-
-page_copy copy_of(const counted_page& page) {
-  return {page.index, page.weight, {page.entries.begin(), page.entries.end()}};
 }
 
 std::vector<page_copy> read_all(const page_counts& store) {

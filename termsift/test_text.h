@@ -39,12 +39,26 @@ struct page_copy {
   std::vector<page_entry> entries;
 };
 
+inline bool operator==(const page_copy& a, const page_copy& b) {
+  if (a.index != b.index || a.weight != b.weight || a.entries.size() != b.entries.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.entries.size(); ++i) {
+    if (a.entries[i].word != b.entries[i].word || a.entries[i].count != b.entries[i].count) {
+      return false;
+    }
+  }
+  return true;
+}
+
+inline page_copy copy_of(const counted_page& page) {
+  return {page.index, page.weight, {page.entries.begin(), page.entries.end()}};
+}
+
 inline std::vector<page_copy> stored_pages(const page_counts& pages) {
   std::vector<page_copy> all;
   page_reader reader(pages);
-  for (counted_page page; reader.next(page);) {
-    all.push_back({page.index, page.weight, {page.entries.begin(), page.entries.end()}});
-  }
+  for (counted_page page; reader.next(page);) all.push_back(copy_of(page));
   return all;
 }
 
