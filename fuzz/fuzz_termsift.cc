@@ -212,13 +212,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   input.fill(text);
 
-  counted_text counted = termsift::make_counted_text();
   // A third of the inputs keep their pages in small blocks, most of them in
   // the temporary file, as a long document does.
-  if (size % 3 == 1) {
-    counted.pages.block_bytes = 64;
-    counted.pages.resident_bytes = 64;
-  }
+  auto new_counted_text = [size] {
+    counted_text fresh = termsift::make_counted_text();
+    if (size % 3 == 1) {
+      fresh.pages.block_bytes = 64;
+      fresh.pages.resident_bytes = 64;
+    }
+    return fresh;
+  };
+  counted_text counted = new_counted_text();
   const termsift::count_result result =
       termsift::count_page_words(input.fd(), counted, {.copy_fd = copy.clear()});
   FUZZ_CHECK(result.read == page_text::read_status::ok);
@@ -245,11 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     // The same selection with the windows weighed while counting, the pages
     // let go as they leave the window.
-    counted_text weighed = termsift::make_counted_text();
-    if (size % 3 == 1) {
-      weighed.pages.block_bytes = 64;
-      weighed.pages.resident_bytes = 64;
-    }
+    counted_text weighed = new_counted_text();
     input.rewind();
     const termsift::count_result weighed_result =
         termsift::count_page_words(input.fd(), weighed, {.window_size = window});
