@@ -31,8 +31,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -98,32 +98,30 @@ bool chance(rng_state& r, std::uint32_t per_mille) { return below(r, 1000) < per
 // Common English words (none of them a stop word) for the head of the
 // frequency curve.
 constexpr auto kCommonWords = std::to_array<std::string_view>({
-    "a",       "it",      "on",     "be",      "as",      "by",     "at",     "this",
-    "are",     "or",      "not",    "but",     "from",    "he",     "his",    "they",
-    "have",    "which",   "one",    "you",     "were",    "her",    "all",    "she",
-    "there",   "would",   "their",  "we",      "him",     "been",   "has",    "when",
-    "who",     "will",    "more",   "no",      "if",      "out",    "so",     "said",
-    "what",    "up",      "its",    "about",   "into",    "than",   "them",   "can",
-    "only",    "other",   "new",    "some",    "could",   "time",   "these",  "two",
-    "may",     "then",    "do",     "first",   "any",     "my",     "now",    "such",
-    "like",    "our",     "over",   "man",     "me",      "even",   "most",   "made",
-    "after",   "also",    "did",    "many",    "before",  "must",   "through", "back",
-    "years",   "where",   "much",   "your",    "way",     "well",   "down",   "should",
-    "because", "each",    "just",   "those",   "people",  "how",    "too",    "little",
-    "state",   "good",    "very",   "make",    "world",   "still",  "own",    "see",
-    "men",     "work",    "long",   "get",     "here",    "between", "both",  "life",
-    "being",   "under",   "never",  "day",     "same",    "another", "know",  "while",
-    "last",    "might",   "us",     "great",   "old",     "year",   "off",    "come",
-    "since",   "against", "go",     "came",    "right",   "used",   "take",   "three",
-    "part",    "small",   "number", "place",   "found",   "given",
-    "high",    "every",   "far",    "left",    "end",     "light",  "again",  "less",
+    "a",       "it",      "on",     "be",      "as",     "by",     "at",      "this",    "are",
+    "or",      "not",     "but",    "from",    "he",     "his",    "they",    "have",    "which",
+    "one",     "you",     "were",   "her",     "all",    "she",    "there",   "would",   "their",
+    "we",      "him",     "been",   "has",     "when",   "who",    "will",    "more",    "no",
+    "if",      "out",     "so",     "said",    "what",   "up",     "its",     "about",   "into",
+    "than",    "them",    "can",    "only",    "other",  "new",    "some",    "could",   "time",
+    "these",   "two",     "may",    "then",    "do",     "first",  "any",     "my",      "now",
+    "such",    "like",    "our",    "over",    "man",    "me",     "even",    "most",    "made",
+    "after",   "also",    "did",    "many",    "before", "must",   "through", "back",    "years",
+    "where",   "much",    "your",   "way",     "well",   "down",   "should",  "because", "each",
+    "just",    "those",   "people", "how",     "too",    "little", "state",   "good",    "very",
+    "make",    "world",   "still",  "own",     "see",    "men",    "work",    "long",    "get",
+    "here",    "between", "both",   "life",    "being",  "under",  "never",   "day",     "same",
+    "another", "know",    "while",  "last",    "might",  "us",     "great",   "old",     "year",
+    "off",     "come",    "since",  "against", "go",     "came",   "right",   "used",    "take",
+    "three",   "part",    "small",  "number",  "place",  "found",  "given",   "high",    "every",
+    "far",     "left",    "end",    "light",   "again",  "less",
 });
 
 // Syllables of the made-up words: mostly single consonants and vowels, so
 // that word lengths stay near those of English.
 constexpr std::array<std::string_view, 32> kOnsets = {
-    "b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "n", "p", "r", "s", "t", "v",
-    "w", "z", "br", "cr", "dr", "gr", "pr", "tr", "bl", "pl", "ch", "sh", "th", "st", "", "",
+    "b", "c", "d",  "f",  "g",  "h",  "j",  "k",  "l",  "m",  "n",  "p",  "r",  "s",  "t", "v",
+    "w", "z", "br", "cr", "dr", "gr", "pr", "tr", "bl", "pl", "ch", "sh", "th", "st", "",  "",
 };
 constexpr std::array<std::string_view, 16> kVowels = {
     "a", "e", "i", "o", "u", "a", "e", "i", "o", "a", "e", "ai", "ea", "ou", "y", "oo",
@@ -143,7 +141,8 @@ void append_syllable(rng_state& r, std::string& out) {
 
 // Rare words are longer than frequent ones, as in real text.
 std::string make_tail_word(rng_state& r, std::size_t rank) {
-  const std::uint32_t syllables = 1 + (rank > 2000 ? 1u : 0u) + (rank > 20000 ? 1u : 0u) + below(r, 2);
+  const std::uint32_t syllables =
+      1 + (rank > 2000 ? 1u : 0u) + (rank > 20000 ? 1u : 0u) + below(r, 2);
   std::string word;
   for (std::uint32_t i = 0; i < syllables; ++i) append_syllable(r, word);
   return word;
@@ -167,7 +166,7 @@ vocabulary make_vocabulary(std::uint64_t seed) {
   rng_state r = make_rng(seed ^ 0x766f636162756c61ULL);
   vocabulary v;
   std::unordered_set<std::string> seen;
-  constexpr std::array<std::string_view, 10> kStopWords = {"the", "of",   "and", "to",  "in",
+  constexpr std::array<std::string_view, 10> kStopWords = {"the",  "of", "and", "to",  "in",
                                                            "that", "is", "was", "for", "with"};
   for (auto w : kStopWords) seen.emplace(w);
   auto add = [&v](std::string_view w) {
@@ -206,8 +205,16 @@ struct stop_word_rate {
   std::uint32_t per_mille;
 };
 constexpr std::array<stop_word_rate, 10> kStopWordRates = {{
-    {"the", 62}, {"of", 32}, {"and", 28}, {"to", 26}, {"in", 20},
-    {"that", 11}, {"is", 10}, {"was", 9}, {"for", 9}, {"with", 7},
+    {"the", 62},
+    {"of", 32},
+    {"and", 28},
+    {"to", 26},
+    {"in", 20},
+    {"that", 11},
+    {"is", 10},
+    {"was", 9},
+    {"for", 9},
+    {"with", 7},
 }};
 constexpr std::uint32_t kStopWordPerMille = 214;
 
@@ -254,7 +261,8 @@ bool flush_block(output_state& out) {
 // Appends at most 4096 bytes (a token is far shorter) to the block.
 void put(output_state& out, std::string_view bytes) {
   // The page writer keeps its own reserve; this only guards the count.
-  if (bytes.size() > out.remaining) bytes = bytes.substr(0, static_cast<std::size_t>(out.remaining));
+  if (bytes.size() > out.remaining)
+    bytes = bytes.substr(0, static_cast<std::size_t>(out.remaining));
   std::memcpy(out.block.data() + out.used, bytes.data(), bytes.size());
   out.used += bytes.size();
   out.remaining -= bytes.size();
@@ -300,15 +308,15 @@ struct text_state {
   rng_state rng;
   vocabulary words;
   std::uint64_t chapter = 0;
-  std::vector<std::string> topic_words;        // of the current chapter
-  std::vector<std::string> earlier_topics;     // a sample of earlier chapters' words
+  std::vector<std::string> topic_words;     // of the current chapter
+  std::vector<std::string> earlier_topics;  // a sample of earlier chapters' words
   std::uint32_t pages_left_in_chapter = 0;
   std::uint32_t topic_per_mille = 0;
   std::uint64_t page_number = 0;
-  std::uint32_t sentence_left = 0;             // words left in the sentence
-  std::uint32_t paragraph_left = 0;            // sentences left in the paragraph
+  std::uint32_t sentence_left = 0;   // words left in the sentence
+  std::uint32_t paragraph_left = 0;  // sentences left in the paragraph
   bool sentence_start = true;
-  std::string token;                           // reused for every token
+  std::string token;  // reused for every token
 };
 
 void start_chapter(text_state& t, const options& opt) {
@@ -325,7 +333,8 @@ void start_chapter(text_state& t, const options& opt) {
   // Short pages get short chapters with few, dense topic words, so that a
   // window of a few pages still finds some of them.
   const std::uint32_t n = opt.short_pages ? between(t.rng, 2, 4) : between(t.rng, 3, 8);
-  for (std::uint32_t i = 0; i < n; ++i) t.topic_words.push_back(make_topic_word(opt.seed, t.chapter, i));
+  for (std::uint32_t i = 0; i < n; ++i)
+    t.topic_words.push_back(make_topic_word(opt.seed, t.chapter, i));
   t.pages_left_in_chapter = opt.short_pages ? between(t.rng, 4, 12) : between(t.rng, 3, 12);
   t.topic_per_mille = opt.short_pages ? between(t.rng, 50, 90) : between(t.rng, 15, 40);
 }
@@ -363,8 +372,8 @@ void append_number(text_state& t, std::string& out) {
       n = std::snprintf(digits, sizeof digits, "%u.%u", between(t.rng, 1, 99), below(t.rng, 10));
       break;
     default:
-      n = std::snprintf(digits, sizeof digits, "%u.%u.%u", between(t.rng, 1, 12), between(t.rng, 1, 9),
-                        between(t.rng, 1, 9));
+      n = std::snprintf(digits, sizeof digits, "%u.%u.%u", between(t.rng, 1, 12),
+                        between(t.rng, 1, 9), between(t.rng, 1, 9));
       break;
   }
   out.append(digits, static_cast<std::size_t>(n));
@@ -413,9 +422,10 @@ bool write_page(text_state& t, output_state& out, const options& opt) {
   ++t.page_number;
   const std::uint32_t words = opt.short_pages ? between(t.rng, 5, 30) : between(t.rng, 300, 600);
   char footer[32];
-  const int footer_size = opt.short_pages ? 0
-                                          : std::snprintf(footer, sizeof footer, "\n%llu\n",
-                                                          static_cast<unsigned long long>(t.page_number));
+  const int footer_size = opt.short_pages
+                              ? 0
+                              : std::snprintf(footer, sizeof footer, "\n%llu\n",
+                                              static_cast<unsigned long long>(t.page_number));
   const std::size_t reserve = static_cast<std::size_t>(footer_size) + 2;
   bool last = false;
   for (std::uint32_t i = 0; i < words; ++i) {
@@ -467,10 +477,20 @@ bool parse_number(std::string_view text, std::uint64_t& value, bool allow_suffix
     if (!allow_suffix || i + 1 != text.size()) return false;
     int shift = 0;
     switch (text[i]) {
-      case 'K': case 'k': shift = 10; break;
-      case 'M': case 'm': shift = 20; break;
-      case 'G': case 'g': shift = 30; break;
-      default: return false;
+      case 'K':
+      case 'k':
+        shift = 10;
+        break;
+      case 'M':
+      case 'm':
+        shift = 20;
+        break;
+      case 'G':
+      case 'g':
+        shift = 30;
+        break;
+      default:
+        return false;
     }
     if (n > (UINT64_MAX >> shift)) return false;
     n <<= shift;

@@ -54,12 +54,18 @@ std::string with_text_tokens(std::string source, std::string_view text) {
 
 leafcite::number_style style_of(plain::style s) {
   switch (s) {
-    case plain::style::decimal: return leafcite::number_style::decimal;
-    case plain::style::upper_roman: return leafcite::number_style::upper_roman;
-    case plain::style::lower_roman: return leafcite::number_style::lower_roman;
-    case plain::style::upper_letters: return leafcite::number_style::upper_letters;
-    case plain::style::lower_letters: return leafcite::number_style::lower_letters;
-    case plain::style::no_number: return leafcite::number_style::no_number;
+    case plain::style::decimal:
+      return leafcite::number_style::decimal;
+    case plain::style::upper_roman:
+      return leafcite::number_style::upper_roman;
+    case plain::style::lower_roman:
+      return leafcite::number_style::lower_roman;
+    case plain::style::upper_letters:
+      return leafcite::number_style::upper_letters;
+    case plain::style::lower_letters:
+      return leafcite::number_style::lower_letters;
+    case plain::style::no_number:
+      return leafcite::number_style::no_number;
   }
   return leafcite::number_style::decimal;
 }
@@ -81,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::size_t nul = rest.find('\0');
   std::string source(rest.substr(0, nul));
-  const std::string_view text = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
+  const std::string_view text =
+      nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
   if ((flags & 0x40u) != 0) source = with_text_tokens(source, text);
 
   // The lines of the keyword source, with whether each had a line end.

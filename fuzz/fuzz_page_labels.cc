@@ -60,7 +60,8 @@ std::vector<std::uint64_t> sample_indexes(const leafcite::page_labels& labels,
                                           const plain::page_labels& expected) {
   std::vector<std::uint64_t> indexes;
   auto add_range = [&](std::uint64_t first, std::uint64_t count) {
-    for (const std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{1}, count / 2, count - 2, count - 1}) {
+    for (const std::uint64_t offset :
+         {std::uint64_t{0}, std::uint64_t{1}, count / 2, count - 2, count - 1}) {
       if (offset < count) indexes.push_back(first + offset);
     }
   };
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   leafcite::page_labels labels;
   // Start from the flag that the result must overwrite.
   bool valid = size % 2 == 0;
-  const leafcite::page_label_report report = leafcite::read_page_labels(file.fill(bytes), labels, valid);
+  const leafcite::page_label_report report =
+      leafcite::read_page_labels(file.fill(bytes), labels, valid);
   FUZZ_CHECK(report.status == page_text::read_status::ok);
 
   // The ranges follow each other without gaps.
@@ -137,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t offset = 0;
     const plain::label_range& range = plain_range(expected, index, offset);
     const std::int32_t n = plain::advance(range.first_number, offset);
-    const std::uint64_t letters = plain::is_letters(range.number_style) ? plain::letter_count(n) : 0;
+    const std::uint64_t letters =
+        plain::is_letters(range.number_style) ? plain::letter_count(n) : 0;
     if (letters <= kLongestBuiltLabel) {
       const std::string label = plain::label(expected, index);
       FUZZ_CHECK(leafcite::page_label(labels, index) == label);

@@ -14,13 +14,12 @@
 
 // A broken invariant stops the run with a message; libFuzzer keeps the input
 // that caused it as a crash reproducer.
-#define FUZZ_CHECK(condition)                                                          \
-  do {                                                                                 \
-    if (!(condition)) {                                                                \
-      std::fprintf(stderr, "broken invariant: %s (%s:%d)\n", #condition, __FILE__,     \
-                   __LINE__);                                                          \
-      std::abort();                                                                    \
-    }                                                                                  \
+#define FUZZ_CHECK(condition)                                                                 \
+  do {                                                                                        \
+    if (!(condition)) {                                                                       \
+      std::fprintf(stderr, "broken invariant: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+      std::abort();                                                                           \
+    }                                                                                         \
   } while (false)
 
 namespace fuzz {
@@ -83,7 +82,9 @@ class memory_file {
 // FILE*.
 class captured_output {
  public:
-  captured_output() : stream_(::open_memstream(&buffer_, &size_)) { FUZZ_CHECK(stream_ != nullptr); }
+  captured_output() : stream_(::open_memstream(&buffer_, &size_)) {
+    FUZZ_CHECK(stream_ != nullptr);
+  }
   captured_output(const captured_output&) = delete;
   captured_output& operator=(const captured_output&) = delete;
   ~captured_output() {

@@ -80,13 +80,15 @@ void check_scanner(fuzz::memory_file& file, std::string_view text, unsigned char
   {
     recording_sink<false> sink;
     file.rewind();
-    FUZZ_CHECK(page_text::scan_page_text(file.fd(), sink, block_size) == page_text::read_status::ok);
+    FUZZ_CHECK(page_text::scan_page_text(file.fd(), sink, block_size) ==
+               page_text::read_status::ok);
     FUZZ_CHECK(sink.words == expected_words(text, false));
   }
   {
     recording_sink<true> sink;
     file.rewind();
-    FUZZ_CHECK(page_text::scan_page_text(file.fd(), sink, block_size) == page_text::read_status::ok);
+    FUZZ_CHECK(page_text::scan_page_text(file.fd(), sink, block_size) ==
+               page_text::read_status::ok);
     FUZZ_CHECK(sink.words == expected_words(text, true));
   }
 }
@@ -126,7 +128,8 @@ void check_counts(const counted_text& counted, const plain::word_counts& expecte
     FUZZ_CHECK(page.weight == stop_words);
     FUZZ_CHECK(on_page == expected.pages[page.index]);
   }
-  for (; next_index < pages.page_count; ++next_index) FUZZ_CHECK(expected.pages[next_index].empty());
+  for (; next_index < pages.page_count; ++next_index)
+    FUZZ_CHECK(expected.pages[next_index].empty());
 
   plain::count_map document;
   for (page_text::word_id id = 0; id < ids; ++id) {
@@ -168,7 +171,8 @@ std::vector<std::string> split_blanks(const std::string& line) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t blank = line.find(' ', start);
-    words.push_back(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+    words.push_back(
+        line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
     if (blank == std::string::npos) break;
     start = blank + 1;
   }

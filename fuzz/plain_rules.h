@@ -60,7 +60,7 @@ void for_each_raw_word(std::string_view text, OnWord&& on_word) {
 }
 
 inline bool is_stop_word(const std::string& token) {
-  static const std::set<std::string> kStopWords = {"the", "of",   "and", "to",  "in",
+  static const std::set<std::string> kStopWords = {"the",  "of", "and", "to",  "in",
                                                    "that", "is", "was", "for", "with"};
   return kStopWords.count(token) != 0;
 }
@@ -227,12 +227,18 @@ inline std::string letters(std::int32_t n, bool lower_case) {
 
 inline std::string number_part(style s, std::int32_t n) {
   switch (s) {
-    case style::decimal: return std::to_string(n);
-    case style::upper_roman: return roman(n, false);
-    case style::lower_roman: return roman(n, true);
-    case style::upper_letters: return letters(n, false);
-    case style::lower_letters: return letters(n, true);
-    case style::no_number: return {};
+    case style::decimal:
+      return std::to_string(n);
+    case style::upper_roman:
+      return roman(n, false);
+    case style::lower_roman:
+      return roman(n, true);
+    case style::upper_letters:
+      return letters(n, false);
+    case style::lower_letters:
+      return letters(n, true);
+    case style::no_number:
+      return {};
   }
   return {};
 }
@@ -242,7 +248,8 @@ inline bool is_letters(style s) { return s == style::upper_letters || s == style
 // The label number n labels after `first`: label numbers are signed 32-bit
 // and count up modulo 2^32.
 inline std::int32_t advance(std::int32_t first, std::uint64_t n) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(n));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) +
+                                   static_cast<std::uint32_t>(n));
 }
 
 struct label_range {
@@ -263,7 +270,8 @@ struct page_labels {
 // The label of page index `index` (below labels.total).
 inline std::string label(const page_labels& labels, std::uint64_t index) {
   for (const label_range& r : labels.ranges) {
-    if (index < r.count) return r.prefix + number_part(r.number_style, advance(r.first_number, index));
+    if (index < r.count)
+      return r.prefix + number_part(r.number_style, advance(r.first_number, index));
     index -= r.count;
   }
   return "<none>";

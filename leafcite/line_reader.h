@@ -53,16 +53,15 @@ page_text::read_status for_each_line(int fd, OnLine&& on_line,
   for (;;) {
     const ssize_t got = page_text::read_block(fd, block.get(), block_size);
     if (got < 0) {
-      return any_read ? page_text::read_status::read_error
-                      : page_text::read_status::unreadable;
+      return any_read ? page_text::read_status::read_error : page_text::read_status::unreadable;
     }
     any_read = true;
     if (got == 0) break;
     const char* p = block.get();
     const char* const end = p + got;
     while (p != end) {
-      const auto* lf = static_cast<const char*>(
-          std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const auto* lf =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       if (lf == nullptr) {
         carry.append(p, end);
         break;

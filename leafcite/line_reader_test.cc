@@ -45,10 +45,11 @@ TEST(LineReader, SplitsAtLineFeedsAndFoldsCrLf) {
       {long_line + "\r\n" + long_line, {long_line, long_line}},
   };
   // Block size 1 puts a block end between every CR and LF.
-  for (std::size_t block_size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, leafcite::kLineBlockSize}) {
+  for (std::size_t block_size :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, leafcite::kLineBlockSize}) {
     for (const Case& c : cases) {
-      EXPECT_EQ(lines_of(c.text, block_size), c.lines) << testing::PrintToString(c.text)
-                                                       << " block " << block_size;
+      EXPECT_EQ(lines_of(c.text, block_size), c.lines)
+          << testing::PrintToString(c.text) << " block " << block_size;
     }
   }
 }

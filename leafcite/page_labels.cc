@@ -280,7 +280,8 @@ void write_page_label(std::FILE* out, const page_labels& labels, std::uint64_t i
     char piece[4096];
     std::fill(std::begin(piece), std::end(piece), run.letter);
     for (std::uint64_t left = run.times; left > 0;) {
-      const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof piece));
+      const std::size_t size =
+          static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof piece));
       std::fwrite(piece, 1, size, out);
       left -= size;
     }

@@ -123,7 +123,8 @@ TEST(PageLabels, RangesAndTheirSettings) {
       // Pages in front of the first range are decimal from 1.
       {"NumberOfPages: 4\nPageLabelNewIndex: 3\nPageLabelStart: 1\n"
        "PageLabelNumStyle: UppercaseRomanNumerals\n",
-       {"1", "2", "I", "II"}, true},
+       {"1", "2", "I", "II"},
+       true},
       // A prefix belongs to its range alone.
       {"NumberOfPages: 9\nPageLabelNewIndex: 7\nPageLabelStart: 1\nPageLabelPrefix: A-\n"
        "PageLabelNumStyle: DecimalArabicNumerals\nPageLabelNewIndex: 9\n",
@@ -133,14 +134,18 @@ TEST(PageLabels, RangesAndTheirSettings) {
       {"NumberOfPages: 6\nPageLabelNewIndex: 1\nPageLabelPrefix: Cover\n"
        "PageLabelNumStyle: NoNumber\nPageLabelNewIndex: 3\n"
        "PageLabelNumStyle: UppercaseLetters\nPageLabelNewIndex: 5\n",
-       {"Cover", "Cover", "C", "D", "E", "F"}, true},
+       {"Cover", "Cover", "C", "D", "E", "F"},
+       true},
       {"NumberOfPages: 2\nPageLabelNumStyle: NoNumber\n", {"", ""}, true},
       {"NumberOfPages: 3\nPageLabelStart: 25\nPageLabelNumStyle: LowercaseLetters\n",
-       {"y", "z", "aa"}, true},
+       {"y", "z", "aa"},
+       true},
       // An unknown style gives decimal numbers, each label reported.
       {"NumberOfPages: 4\nPageLabelNumStyle: Arabic\nPageLabelNewIndex: 4\n"
        "PageLabelNumStyle: NoNumber\n",
-       {"1", "2", "3", ""}, true, 3},
+       {"1", "2", "3", ""},
+       true,
+       3},
       // Style names are compared case and all.
       {"NumberOfPages: 1\nPageLabelNumStyle: decimalarabicnumerals\n", {"1"}, true, 1},
       // A key in the middle of another key's line is not read.
@@ -172,10 +177,12 @@ TEST(PageLabels, PrefixIsTheRestOfItsLine) {
       // An empty prefix leaves the next line to be read on its own.
       {"NumberOfPages: 2\nPageLabelPrefix: x\nPageLabelPrefix:\n"
        "PageLabelNumStyle: UppercaseLetters\n",
-       {"A", "B"}, true},
+       {"A", "B"},
+       true},
       {"NumberOfPages: 2\nPageLabelPrefix: x\nPageLabelPrefix: \r\n"
        "PageLabelNumStyle: UppercaseLetters\n",
-       {"A", "B"}, true},
+       {"A", "B"},
+       true},
       // A key at the very end of the file, without a line end, has no value
       // and changes nothing; with its blank it is the empty prefix.
       {"NumberOfPages: 1\nPageLabelPrefix: x\nPageLabelPrefix:", {"x1"}, true},
@@ -232,7 +239,8 @@ TEST(PageLabels, NumbersAreReadAsAtoi) {
     test_input input("NumberOfPages: " + c.token + "\n");
     leafcite::page_labels labels;
     bool valid = false;
-    const leafcite::page_label_report report = leafcite::read_page_labels(input.fd(), labels, valid);
+    const leafcite::page_label_report report =
+        leafcite::read_page_labels(input.fd(), labels, valid);
     EXPECT_EQ(report.number_of_pages, c.value) << c.token;
     EXPECT_EQ(valid, c.value > 0) << c.token;
     EXPECT_EQ(leafcite::label_count(labels), c.value > 0 ? std::uint64_t(c.value) : 0) << c.token;
@@ -242,14 +250,18 @@ TEST(PageLabels, NumbersAreReadAsAtoi) {
 TEST(PageLabels, LabelNumbersBelowAStylesRangeAreDecimal) {
   const Case cases[] = {
       {"NumberOfPages: 3\nPageLabelStart: -1\nPageLabelNumStyle: LowercaseRomanNumerals\n",
-       {"-1", "", "i"}, true},
+       {"-1", "", "i"},
+       true},
       {"NumberOfPages: 3\nPageLabelStart: -1\nPageLabelNumStyle: UppercaseLetters\n",
-       {"-1", "0", "A"}, true},
+       {"-1", "0", "A"},
+       true},
       {"NumberOfPages: 2\nPageLabelStart: x\nPageLabelNumStyle: DecimalArabicNumerals\n",
-       {"0", "1"}, true},
+       {"0", "1"},
+       true},
       // The label number counts modulo 2^32.
       {"NumberOfPages: 3\nPageLabelStart: 2147483647\n",
-       {"2147483647", "-2147483648", "-2147483647"}, true},
+       {"2147483647", "-2147483648", "-2147483647"},
+       true},
   };
   for (const Case& c : cases) check(c);
 }
@@ -279,7 +291,8 @@ TEST(PageLabels, HugeNumbersCostNoMemory) {
         "PageLabelNumStyle: Roman\nPageLabelNewIndex: 2000000001\n");
     leafcite::page_labels labels;
     bool valid = true;
-    const leafcite::page_label_report report = leafcite::read_page_labels(input.fd(), labels, valid);
+    const leafcite::page_label_report report =
+        leafcite::read_page_labels(input.fd(), labels, valid);
     EXPECT_FALSE(valid);
     EXPECT_EQ(leafcite::label_count(labels), 6000000000u);
     EXPECT_EQ(report.defaulted_labels, 2000000000u);
@@ -289,7 +302,8 @@ TEST(PageLabels, HugeNumbersCostNoMemory) {
 }
 
 TEST(PageLabels, WritesLongLetterLabelsInPieces) {
-  test_input input("NumberOfPages: 2\nPageLabelStart: 1500000000\nPageLabelNumStyle: LowercaseLetters\n");
+  test_input input(
+      "NumberOfPages: 2\nPageLabelStart: 1500000000\nPageLabelNumStyle: LowercaseLetters\n");
   leafcite::page_labels labels;
   bool valid = false;
   leafcite::read_page_labels(input.fd(), labels, valid);
@@ -325,12 +339,28 @@ TEST(RomanLabel, DigitByDigit) {
     std::string text;
   };
   const RomanCase cases[] = {
-      {0, ""},          {1, "I"},          {3, "III"},          {4, "IV"},
-      {5, "V"},         {8, "VIII"},       {9, "IX"},           {14, "XIV"},
-      {40, "XL"},       {90, "XC"},        {400, "CD"},         {900, "CM"},
-      {1994, "MCMXCIV"}, {3999, "MMMCMXCIX"}, {4000, "MMMM"},   {4999, "MMMMCMXCIX"},
-      {5000, ""},       {5001, "I"},       {9999, "MMMMCMXCIX"}, {2147483647, "MMMDCXLVII"},
-      {-1, "-1"},       {-2147483647 - 1, "-2147483648"},
+      {0, ""},
+      {1, "I"},
+      {3, "III"},
+      {4, "IV"},
+      {5, "V"},
+      {8, "VIII"},
+      {9, "IX"},
+      {14, "XIV"},
+      {40, "XL"},
+      {90, "XC"},
+      {400, "CD"},
+      {900, "CM"},
+      {1994, "MCMXCIV"},
+      {3999, "MMMCMXCIX"},
+      {4000, "MMMM"},
+      {4999, "MMMMCMXCIX"},
+      {5000, ""},
+      {5001, "I"},
+      {9999, "MMMMCMXCIX"},
+      {2147483647, "MMMDCXLVII"},
+      {-1, "-1"},
+      {-2147483647 - 1, "-2147483648"},
   };
   for (const RomanCase& c : cases) {
     EXPECT_EQ(leafcite::roman_label(c.n, false), c.text) << c.n;
@@ -345,8 +375,8 @@ TEST(LetterLabel, RepeatsTheLetter) {
     std::string text;
   };
   const LetterCase cases[] = {
-      {1, "A"},   {26, "Z"},  {27, "AA"}, {28, "BB"}, {52, "ZZ"},
-      {53, "AAA"}, {79, "AAAA"}, {0, "0"}, {-3, "-3"},
+      {1, "A"},    {26, "Z"},    {27, "AA"}, {28, "BB"}, {52, "ZZ"},
+      {53, "AAA"}, {79, "AAAA"}, {0, "0"},   {-3, "-3"},
   };
   for (const LetterCase& c : cases) {
     EXPECT_EQ(leafcite::letter_label(c.n, false), c.text) << c.n;

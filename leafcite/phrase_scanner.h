@@ -42,7 +42,7 @@ using page_index = std::uint64_t;
 // byte that is followed by more), so that a phrase on many pages costs about
 // one byte per page.
 struct page_list {
-  std::string gaps;   // the first page, then the gaps, as varints
+  std::string gaps;     // the first page, then the gaps, as varints
   page_index last = 0;  // the highest page added, valid when gaps is not empty
 };
 

@@ -49,7 +49,8 @@ struct Case {
 void check(const Case& c) {
   const leafcite::keyword_list keywords = make_keywords(c.keywords);
   // Tiny blocks put a block end inside every word and between CR and LF.
-  for (std::size_t block_size : {std::size_t{1}, std::size_t{2}, std::size_t{5}, page_text::kBlockSize}) {
+  for (std::size_t block_size :
+       {std::size_t{1}, std::size_t{2}, std::size_t{5}, page_text::kBlockSize}) {
     EXPECT_EQ(scan(c.text, keywords, block_size), c.expected)
         << testing::PrintToString(c.text) << " block " << block_size;
   }
@@ -157,14 +158,13 @@ TEST(PhraseScanner, DirectoryIsUnreadable) {
 }
 
 TEST(PageList, KeepsAscendingPagesOnceAtAnyDistance) {
-  const std::vector<page_index> added = {0,   0,   1,         127,       128,   16511,
-                                         16512, 16512, 1ull << 32, (1ull << 40) + 1,
-                                         ~page_index{0}};
+  const std::vector<page_index> added = {
+      0, 0, 1, 127, 128, 16511, 16512, 16512, 1ull << 32, (1ull << 40) + 1, ~page_index{0}};
   leafcite::page_list list;
   for (page_index page : added) leafcite::add_page(list, page);
   EXPECT_EQ(leafcite::page_indexes(list),
-            (std::vector<page_index>{0, 1, 127, 128, 16511, 16512, 1ull << 32,
-                                     (1ull << 40) + 1, ~page_index{0}}));
+            (std::vector<page_index>{0, 1, 127, 128, 16511, 16512, 1ull << 32, (1ull << 40) + 1,
+                                     ~page_index{0}}));
   leafcite::page_list starts_late;
   leafcite::add_page(starts_late, 5);
   leafcite::add_page(starts_late, 5);
@@ -180,8 +180,8 @@ TEST(PhraseScanner, PhrasesSortInUnsignedByteOrder) {
   for (page_text::word_id id : leafcite::sorted_phrases(result)) {
     order.emplace_back(page_text::word_text(result.phrases, id));
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"Zebra", "apple", "apple pie", "apples",
-                                             "\xE9t\xE9"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Zebra", "apple", "apple pie", "apples", "\xE9t\xE9"}));
 }
 
 }  // namespace

@@ -8,7 +8,13 @@
 
 namespace termsift {
 
-enum class report_style { keywords_only, frequency, reading_order, reading_order_repeat, all_reports };
+enum class report_style {
+  keywords_only,
+  frequency,
+  reading_order,
+  reading_order_repeat,
+  all_reports
+};
 
 // The report style named exactly (byte for byte, case included) by `name`,
 // or nothing for any other text.

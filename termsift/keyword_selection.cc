@@ -61,8 +61,8 @@ void append_in_word_order(const counted_text& text, const std::vector<bool>& sel
 
 }  // namespace
 
-bool fill_window(const page_counts& pages, std::vector<weight_t>& target,
-                 std::uint64_t first_page, std::uint64_t page_count) {
+bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::uint64_t first_page,
+                 std::uint64_t page_count) {
   if (first_page > pages.page_count || page_count > pages.page_count - first_page) {
     std::fflush(stdout);
     std::fputs("error: fill_window overrun\n", stderr);

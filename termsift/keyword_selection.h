@@ -32,8 +32,8 @@ inline bool passes_share_test(weight_t a, weight_t b) { return 20 * a > 13 * b; 
 // word table; nothing is cleared. A run that reaches past the last page adds
 // nothing and writes "error: fill_window overrun" to standard error. False
 // when the stored pages could not be read back.
-bool fill_window(const page_counts& pages, std::vector<weight_t>& target,
-                 std::uint64_t first_page, std::uint64_t page_count);
+bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::uint64_t first_page,
+                 std::uint64_t page_count);
 
 // Selects the keywords of `text` for windows of `window_size` pages (at
 // least 1; larger than the page count selects nothing) and adds them to

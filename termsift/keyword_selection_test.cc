@@ -52,8 +52,7 @@ keywords_by_count select(const counted_text& text, std::uint64_t window_size) {
 TEST(SelectKeywords, WeightingDecides) {
   // Page 0: four stop words and alpha twice; page 1: one stop word and alpha
   // three times. Weighted, page 0 holds 8 of alpha's 11 (0.727).
-  const counted_text text =
-      testing::count_text("the of and to alpha alpha\fthe alpha alpha alpha");
+  const counted_text text = testing::count_text("the of and to alpha alpha\fthe alpha alpha alpha");
   const keywords_by_count expected = {{5, {"STOPWORD", "alpha"}}};
   EXPECT_EQ(select(text, 1), expected);
 }
@@ -68,16 +67,20 @@ TEST(SelectKeywords, Thresholds) {
   const std::vector<Case> cases = {
       {"two occurrences are never enough", "the zz zz\fthe\fthe", 1, {}},
       {"three can be", "the zz zz zz\fthe\fthe", 1, {{3, {"zz"}}}},
-      {"pages without stop words weigh nothing", "zz zz zz\fthe the\fthe", 1,
-       {{3, {"STOPWORD"}}}},
+      {"pages without stop words weigh nothing", "zz zz zz\fthe the\fthe", 1, {{3, {"STOPWORD"}}}},
       // Weights 13 of 20: share 0.65 exactly is not enough.
       {"share of exactly 0.65 fails",
-       "the zz zz zz zz zz zz zz zz zz zz zz zz zz\fthe zz zz zz zz zz zz zz", 1, {}},
+       "the zz zz zz zz zz zz zz zz zz zz zz zz zz\fthe zz zz zz zz zz zz zz",
+       1,
+       {}},
       {"share of 14/21 passes",
-       "the zz zz zz zz zz zz zz zz zz zz zz zz zz zz\fthe zz zz zz zz zz zz zz", 1,
+       "the zz zz zz zz zz zz zz zz zz zz zz zz zz zz\fthe zz zz zz zz zz zz zz",
+       1,
        {{21, {"zz"}}}},
       {"window as large as the document selects every weighted word",
-       "the yy yy\fthe yy zz\fthe zz zz", 3, {{3, {"STOPWORD", "yy", "zz"}}}},
+       "the yy yy\fthe yy zz\fthe zz zz",
+       3,
+       {{3, {"STOPWORD", "yy", "zz"}}}},
       {"window larger than the document selects nothing", "the yy yy yy", 2, {}},
       {"empty document", "", 1, {}},
   };
@@ -96,17 +99,19 @@ TEST(SelectKeywords, EmptyPagesTakeTheirPlaceInWindows) {
 
 TEST(SelectKeywords, AgreesWithThePlainWindowAlgorithm) {
   std::mt19937 random(12345);
-  const std::vector<std::string> vocabulary = {"the", "of", "and", "alpha", "beta", "gamma",
-                                               "delta", "ep", "zeta", "eta", "theta"};
+  const std::vector<std::string> vocabulary = {"the",   "of", "and",  "alpha", "beta", "gamma",
+                                               "delta", "ep", "zeta", "eta",   "theta"};
   for (int round = 0; round < 300; ++round) {
     const int pages = std::uniform_int_distribution<int>(0, 14)(random);
     std::string text;
     for (int p = 0; p < pages; ++p) {
       const int words = std::uniform_int_distribution<int>(0, 12)(random);
       // Skew each page towards a few words, so that words concentrate.
-      const auto bias = std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(random);
+      const auto bias =
+          std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(random);
       for (int w = 0; w < words; ++w) {
-        std::size_t i = std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(random);
+        std::size_t i =
+            std::uniform_int_distribution<std::size_t>(0, vocabulary.size() - 1)(random);
         if (random() % 3 == 0) i = bias;
         text += vocabulary[i] + ' ';
       }
@@ -121,8 +126,10 @@ TEST(SelectKeywords, AgreesWithThePlainWindowAlgorithm) {
     ASSERT_EQ(testing::page_maps(spilled), page_maps);
     for (std::uint64_t window = 1; window <= page_maps.size() + 1; ++window) {
       const keywords_by_count expected = plain_selection(page_maps, document, window);
-      ASSERT_EQ(select(counted, window), expected) << "text: " << text << "\nwindow size " << window;
-      ASSERT_EQ(select(spilled, window), expected) << "text: " << text << "\nwindow size " << window;
+      ASSERT_EQ(select(counted, window), expected)
+          << "text: " << text << "\nwindow size " << window;
+      ASSERT_EQ(select(spilled, window), expected)
+          << "text: " << text << "\nwindow size " << window;
       // Weighed while counting, with every page kept or with the pages let
       // go as they leave the window (in memory, and from small blocks in
       // the temporary file).

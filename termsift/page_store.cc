@@ -150,7 +150,8 @@ page_counts::~page_counts() {
 void store_page(page_counts& pages, std::uint64_t index, std::uint64_t weight,
                 std::span<const page_entry> entries) {
   const std::uint64_t size = record_bytes(entries.size());
-  if (pages.blocks.empty() || pages.blocks.back().size + size > pages.blocks.back().bytes.capacity()) {
+  if (pages.blocks.empty() ||
+      pages.blocks.back().size + size > pages.blocks.back().bytes.capacity()) {
     if (!pages.blocks.empty()) close_block(pages, pages.blocks.back());
     pages.blocks.emplace_back().bytes.reserve(std::max<std::uint64_t>(pages.block_bytes, size));
   }

@@ -69,7 +69,7 @@ struct page_counts {
 
   std::uint64_t bytes_in_memory = 0;  // of closed blocks
   std::uint64_t file_size = 0;
-  int file = -1;       // the temporary file, once made
+  int file = -1;         // the temporary file, once made
   bool no_file = false;  // making or writing it failed: stay in memory
 
   // The front, for take_page: the block and place of the oldest page not

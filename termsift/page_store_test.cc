@@ -25,8 +25,8 @@ std::vector<page_copy> sample_pages() {
     page_copy page{p * 3, p % 7, {}};
     const std::size_t entries = p == 150 ? 20000 : 1 + (p * 37) % 300;
     for (std::size_t e = 0; e < entries; ++e) {
-      page.entries.push_back({static_cast<word_id>(e * 11 + p),
-                              static_cast<std::uint16_t>(1 + (e + p) % 65535)});
+      page.entries.push_back(
+          {static_cast<word_id>(e * 11 + p), static_cast<std::uint16_t>(1 + (e + p) % 65535)});
     }
     pages.push_back(page);
   }
@@ -52,8 +52,8 @@ TEST(PageStore, ReadsBackWhatWasStoredInMemoryOrInTheFile) {
     std::uint64_t resident_bytes;
     bool uses_file;
   };
-  for (const Case c : {Case{kStoreBlockBytes, kResidentStoreBytes, false}, Case{4096, 1 << 16, true},
-                       Case{1, 0, true}, Case{100000, 0, true}}) {
+  for (const Case c : {Case{kStoreBlockBytes, kResidentStoreBytes, false},
+                       Case{4096, 1 << 16, true}, Case{1, 0, true}, Case{100000, 0, true}}) {
     page_counts store;
     store.block_bytes = c.block_bytes;
     store.resident_bytes = c.resident_bytes;
@@ -148,10 +148,10 @@ TEST(PageStore, TakesPagesWhileTheyAreStored) {
     std::size_t lag;  // pages stored ahead of the one taken
     bool release;
   };
-  for (const Case c : {Case{kStoreBlockBytes, kResidentStoreBytes, 3, true},
-                       Case{512, 2048, 0, true}, Case{512, 2048, 0, false},
-                       Case{512, 2048, 7, false}, Case{1, 0, 1, true}, Case{1, 0, 0, false},
-                       Case{4096, 0, 40, true}, Case{4096, 0, 40, false}}) {
+  for (const Case c :
+       {Case{kStoreBlockBytes, kResidentStoreBytes, 3, true}, Case{512, 2048, 0, true},
+        Case{512, 2048, 0, false}, Case{512, 2048, 7, false}, Case{1, 0, 1, true},
+        Case{1, 0, 0, false}, Case{4096, 0, 40, true}, Case{4096, 0, 40, false}}) {
     SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.lag));
     page_counts store;
     store.block_bytes = c.block_bytes;

@@ -54,8 +54,8 @@ inline constexpr std::string_view kStopWordKey = "STOPWORD";
 
 // The stop words: counted together, under kStopWordKey, and the measure of
 // a page's weight.
-inline constexpr std::array<std::string_view, 10> kStopWords = {
-    "the", "of", "and", "to", "in", "that", "is", "was", "for", "with"};
+inline constexpr std::array<std::string_view, 10> kStopWords = {"the",  "of", "and", "to",  "in",
+                                                                "that", "is", "was", "for", "with"};
 
 // True when `token` is one of kStopWords. A token of more than four bytes is
 // never compared.

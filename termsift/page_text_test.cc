@@ -1,7 +1,7 @@
 #include "page_text.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -36,11 +36,20 @@ TEST(PageText, WordTokenCutsNonLettersAtBothEnds) {
     std::string token;
   };
   const Case cases[] = {
-      {"(Hello),", "hello"}, {"don't", "don't"},  {"e-mail", "e-mail"},
-      {"ALPHA-7", "alpha"},  {"3D", "d"},         {"x86", "x"},
-      {"...", ""},           {"1999", ""},        {"", ""},
-      {"caf\xE9", "caf"},    {"na\xEFve", "na\xEFve"}, {"\xC3\x89T\xC3\x89", "t"},
-      {"STOPWORD", "stopword"}, {"[A-Z]", "a-z"},
+      {"(Hello),", "hello"},
+      {"don't", "don't"},
+      {"e-mail", "e-mail"},
+      {"ALPHA-7", "alpha"},
+      {"3D", "d"},
+      {"x86", "x"},
+      {"...", ""},
+      {"1999", ""},
+      {"", ""},
+      {"caf\xE9", "caf"},
+      {"na\xEFve", "na\xEFve"},
+      {"\xC3\x89T\xC3\x89", "t"},
+      {"STOPWORD", "stopword"},
+      {"[A-Z]", "a-z"},
   };
   for (const Case& c : cases) {
     std::string raw = c.raw;
@@ -75,7 +84,6 @@ struct RecordingSink {
   }
   void on_formfeed() { events.emplace_back("|"); }
 };
-
 
 template <bool kEvery>
 std::vector<std::string> scan(const std::string& text, std::size_t block_size) {

@@ -46,7 +46,9 @@ TEST(Reports, ReadingOrder) {
     std::string repeated;
   };
   const std::vector<Case> cases = {
-      {"Alpha beta alpha (gamma), alpha alpha.", {"alpha", "gamma"}, "alpha gamma",
+      {"Alpha beta alpha (gamma), alpha alpha.",
+       {"alpha", "gamma"},
+       "alpha gamma",
        "alpha gamma alpha"},
       {"(Alpha), x", {"alpha"}, "alpha", "alpha"},
       {"alpha-gamma alpha,gamma", {"alpha", "gamma"}, "", ""},

@@ -20,8 +20,7 @@ using word_map = std::map<std::string, std::uint64_t>;
 // Counts `text`; the page store closes its blocks at `block_bytes` and keeps
 // `resident_bytes` of them in memory, the rest in its temporary file.
 // `options` may ask for windows to be weighed while counting.
-inline counted_text count_text(const std::string& text,
-                               std::size_t block_bytes = kStoreBlockBytes,
+inline counted_text count_text(const std::string& text, std::size_t block_bytes = kStoreBlockBytes,
                                std::uint64_t resident_bytes = kResidentStoreBytes,
                                const count_options& options = {}) {
   counted_text counted = make_counted_text();

@@ -67,9 +67,7 @@ class totals_table {
   static constexpr std::size_t kBlockWords = std::size_t{1} << kBlockShift;
   using block = std::vector<word_totals, page_text::large_allocator<word_totals>>;
 
-  word_totals& operator[](word_id id) {
-    return blocks_[id >> kBlockShift][id & (kBlockWords - 1)];
-  }
+  word_totals& operator[](word_id id) { return blocks_[id >> kBlockShift][id & (kBlockWords - 1)]; }
   const word_totals& operator[](word_id id) const {
     return blocks_[id >> kBlockShift][id & (kBlockWords - 1)];
   }

@@ -65,7 +65,7 @@ struct count_options {
 
 struct count_result {
   page_text::read_status read = page_text::read_status::ok;
-  bool copy_failed = false;     // a block could not be written to the copy
+  bool copy_failed = false;       // a block could not be written to the copy
   bool pages_unreadable = false;  // stored pages could not be read back
 };
 

@@ -31,19 +31,25 @@ TEST(CountPageWords, PagesAndTheirCounts) {
       {"two formfeeds at the end keep one empty page", "one\f\f", {{{"one", 1}}, {}}},
       {"uncountable last page is dropped", "one\f42 - a", {{{"one", 1}}}},
       {"uncountable page before the final formfeed stays", "one\f42 - a\f", {{{"one", 1}}, {}}},
-      {"word before a formfeed belongs to the page it ends", "abc\fdef",
+      {"word before a formfeed belongs to the page it ends",
+       "abc\fdef",
        {{{"abc", 1}}, {{"def", 1}}}},
-      {"stop words count under STOPWORD", "The THAT, with. within an on it be a I",
+      {"stop words count under STOPWORD",
+       "The THAT, with. within an on it be a I",
        {{{"STOPWORD", 3}, {"an", 1}, {"be", 1}, {"it", 1}, {"on", 1}, {"within", 1}}}},
-      {"the word stopword is not the pseudo-word", "STOPWORD the",
+      {"the word stopword is not the pseudo-word",
+       "STOPWORD the",
        {{{"STOPWORD", 1}, {"stopword", 1}}}},
-      {"a page of stop words only is not empty", "one\fthe of and", {{{"one", 1}}, {{"STOPWORD", 3}}}},
-      {"tokens", "(Hello), don't e-mail ALPHA-7 caf\xE9 na\xEFve",
+      {"a page of stop words only is not empty",
+       "one\fthe of and",
+       {{{"one", 1}}, {{"STOPWORD", 3}}}},
+      {"tokens",
+       "(Hello), don't e-mail ALPHA-7 caf\xE9 na\xEFve",
        {{{"alpha", 1}, {"caf", 1}, {"don't", 1}, {"e-mail", 1}, {"hello", 1}, {"na\xEFve", 1}}}},
-      {"every white-space byte separates", "a1b\tc2d\ve3f\rg4h\ni5j k6l",
+      {"every white-space byte separates",
+       "a1b\tc2d\ve3f\rg4h\ni5j k6l",
        {{{"a1b", 1}, {"c2d", 1}, {"e3f", 1}, {"g4h", 1}, {"i5j", 1}, {"k6l", 1}}}},
-      {"counts on separate pages", "ww ww ww\fx\fww ww",
-       {{{"ww", 3}}, {}, {{"ww", 2}}}},
+      {"counts on separate pages", "ww ww ww\fx\fww ww", {{{"ww", 3}}, {}, {{"ww", 2}}}},
   };
   for (const CountCase& c : cases) {
     const counted_text counted = testing::count_text(c.text);
@@ -123,8 +129,9 @@ TEST(CountPageWords, CopiesEveryByteToTheCopyFile) {
 // start a second entry for a word there) all give the same page maps.
 TEST(CountPageWords, SameCountsAtEveryBlockSize) {
   std::mt19937 random(99);
-  std::vector<std::string> pool = {"the", "of", "alpha", "sixteen-byte-wor", "seventeen-byte-wo",
-                                   "a-word-of-twenty-five-byt", "x"};
+  std::vector<std::string> pool = {
+      "the", "of", "alpha", "sixteen-byte-wor", "seventeen-byte-wo", "a-word-of-twenty-five-byt",
+      "x"};
   for (int i = 0; i < 3000; ++i) {
     std::string word = "w";
     word += std::to_string(i * 7);

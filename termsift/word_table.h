@@ -36,8 +36,8 @@ struct alignas(32) word_slot {
 };
 
 struct word_table {
-  std::string text;                        // all words, one after another
-  std::vector<std::uint64_t> start{0};     // word i is text[start[i], start[i + 1])
+  std::string text;                     // all words, one after another
+  std::vector<std::uint64_t> start{0};  // word i is text[start[i], start[i + 1])
   std::vector<word_slot, large_allocator<word_slot>> slots =
       std::vector<word_slot, large_allocator<word_slot>>(64);
   // The table grows when more than this many eighths of its slots are used.
@@ -52,8 +52,8 @@ inline std::uint32_t word_count(const word_table& table) {
 }
 
 inline std::string_view word_text(const word_table& table, word_id id) {
-  return std::string_view(table.text).substr(
-      table.start[id], table.start[id + 1] - table.start[id]);
+  return std::string_view(table.text)
+      .substr(table.start[id], table.start[id + 1] - table.start[id]);
 }
 
 namespace detail {
@@ -165,7 +165,7 @@ inline word_key key_of(std::string_view word) {
 inline word_key key_of_padded(std::string_view word) {
   const auto* p = reinterpret_cast<const unsigned char*>(word.data());
   const std::size_t n = word.size();
-  const std::size_t n1 = n < 8 ? n : 8;                    // 1 .. 8
+  const std::size_t n1 = n < 8 ? n : 8;                      // 1 .. 8
   const std::size_t n2 = n < 8 ? 0 : (n < 16 ? n : 16) - 8;  // 0 .. 8
   const std::uint64_t head = load64(p) & (~std::uint64_t{0} >> (64 - 8 * n1));
   const std::uint64_t mask2 = n2 == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * n2);
@@ -198,8 +198,8 @@ inline bool slot_holds(const word_table& table, const word_slot& slot, const wor
 }
 
 // Adds `word` in the empty slot `i`, found for it by a search.
-[[gnu::noinline]] inline word_id add_word(word_table& table, std::string_view word,
-                                          std::uint64_t i, const word_key& key) {
+[[gnu::noinline]] inline word_id add_word(word_table& table, std::string_view word, std::uint64_t i,
+                                          const word_key& key) {
   const word_id id = word_count(table);
   table.text.append(word);
   table.start.push_back(table.text.size());

@@ -98,7 +98,8 @@ TEST(HostileInput, TextWithoutWords) {
   const std::pair<std::string, std::string> cases[] = {
       {"formfeeds", std::string(100000, '\f')},
       {"NUL bytes", std::string(100000, '\0')},
-      {"bytes 0x80-0xFF", [&] {
+      {"bytes 0x80-0xFF",
+       [&] {
          std::string s;
          for (int i = 0; i < 800; ++i) s += high;
          return s;
@@ -252,8 +253,8 @@ TEST(HostileInput, DocumentDataOfRandomBytes) {
 // is a run of its keywords.
 TEST(HostileInput, WordsInRandomNoise) {
   const std::string dir = cli::scratch_dir();
-  const char* vocabulary[] = {"the", "of", "and", "is", "lens", "lamp", "wick", "brass", "fog",
-                              "signal", "glass", "tower", "keeper", "log"};
+  const char* vocabulary[] = {"the",   "of",  "and",    "is",    "lens",  "lamp",   "wick",
+                              "brass", "fog", "signal", "glass", "tower", "keeper", "log"};
   std::mt19937 generator(7);
   std::string text;
   while (text.size() < (std::size_t{3} << 19)) {

@@ -90,7 +90,8 @@ TEST_F(LeafciteRun, KeywordsFromStandardInput) {
              "index, 1\npage, 3\n\n", "", 0);
   // A closed standard input cannot be read, like a keyword file that
   // cannot be opened.
-  expect_run(run(kLeafcite, {text, "-"}, stdin_source::none()), "", "Error: unable to open file: -\n" + kUsage, 1);
+  expect_run(run(kLeafcite, {text, "-"}, stdin_source::none()), "",
+             "Error: unable to open file: -\n" + kUsage, 1);
 }
 
 TEST_F(LeafciteRun, AHyphenNamesAPageTextFile) {
@@ -123,8 +124,9 @@ TEST_F(LeafciteRun, PhraseRules) {
       // words is recorded on its new page too.
       {"Index, index page index", "index page index, 1\n\n"},
       {"index of index page", "index, 1\nindex page, 1\n\n"},
-      {"index\fof the\f text \fan index", "index, 1, 4\n"
-                                          "\n"},
+      {"index\fof the\f text \fan index",
+       "index, 1, 4\n"
+       "\n"},
       // One-byte tokens are looked up; bytes that are not letters are cut
       // from the ends of a word.
       {"C. (e-mail:)", "c e-mail, 1\n\n"},
@@ -264,14 +266,18 @@ TEST_F(LeafciteRun, FilesThatCannotBeOpened) {
       {{text, missing, data}, "", "Error: unable to open file: " + missing + "\n" + kUsage, 1},
       {{text, dir, data}, "", "Error: unable to open file: " + dir + "\n" + kUsage, 1},
       // The page text is opened after the data file has been read.
-      {{missing, keywords, data}, "",
+      {{missing, keywords, data},
+       "",
        "Error: page label style not given; defaulting to numbers\n"
        "Error: unable to open file: " +
            missing + "\n" + kUsage,
        1},
       {{dir, keywords}, "", "Error: unable to open file: " + dir + "\n" + kUsage, 1},
       // A data file that cannot be opened is a warning; pages print as numbers.
-      {{text, keywords, missing}, "index, 1\n\n", "Warning: unable to open file: " + missing + "\n", 0},
+      {{text, keywords, missing},
+       "index, 1\n\n",
+       "Warning: unable to open file: " + missing + "\n",
+       0},
       {{text, keywords, dir}, "index, 1\n\n", "Warning: unable to open file: " + dir + "\n", 0},
   };
   for (const Case& c : cases) {

@@ -49,7 +49,8 @@ run_result run(const std::string& program, const std::vector<std::string>& args,
   if (stdout_path.empty()) {
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   } else {
-    posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_TRUNC | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_TRUNC | O_CREAT,
+                                     0644);
   }
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
   for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {

@@ -37,8 +37,7 @@ run_result run(const std::string& program, const std::vector<std::string>& args,
 std::string scratch_dir();
 
 // Writes `text` to the file `dir`/`name` and returns its path.
-std::string write_file(const std::string& dir, const std::string& name,
-                       const std::string& text);
+std::string write_file(const std::string& dir, const std::string& name, const std::string& text);
 
 std::string read_file(const std::string& path);
 

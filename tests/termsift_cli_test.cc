@@ -88,11 +88,11 @@ TEST(TermsiftCli, InputThatCannotBeOpenedIsAnError) {
   };
   const test_case cases[] = {
       {missing, {}},
-      {dir, {}},                                  // a directory opens but cannot be read
-      {"-x", {}},                                 // names beginning with a hyphen are files
+      {dir, {}},   // a directory opens but cannot be read
+      {"-x", {}},  // names beginning with a hyphen are files
       {"--", {}},
-      {"-", stdin_source::none()},                // standard input closed
-      {"-", stdin_source::from_file(dir)},        // standard input a directory
+      {"-", stdin_source::none()},          // standard input closed
+      {"-", stdin_source::from_file(dir)},  // standard input a directory
   };
   for (const auto& [name, in] : cases) {
     SCOPED_TRACE(name);
@@ -142,10 +142,10 @@ TEST(TermsiftCli, WindowSizeIsTestedAgainstTheDistinctWords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("window size [" + c.arg + "]");
-    expect_run(cli::run(kProgram, {c.arg, "frequency", text.path}),
-               header(text.path, c.window_size) + "#frequency (keyword frequency)\n" + c.counts +
-                   "\n",
-               c.warned ? kWarning : "", 0);
+    expect_run(
+        cli::run(kProgram, {c.arg, "frequency", text.path}),
+        header(text.path, c.window_size) + "#frequency (keyword frequency)\n" + c.counts + "\n",
+        c.warned ? kWarning : "", 0);
   }
 }
 
@@ -158,8 +158,7 @@ TEST(TermsiftCli, EveryReportStyle) {
       {"frequency", fixture::kFrequency},
       {"reading_order", fixture::kReadingOrder},
       {"reading_order_repeat", fixture::kReadingOrderRepeat},
-      {"all_reports",
-       fixture::kFrequency + fixture::kReadingOrder + fixture::kReadingOrderRepeat},
+      {"all_reports", fixture::kFrequency + fixture::kReadingOrder + fixture::kReadingOrderRepeat},
   };
   for (const auto& [style, reports] : cases) {
     SCOPED_TRACE(style);
@@ -293,8 +292,9 @@ TEST(TermsiftCli, BundledSample) {
   const cli::run_result all = cli::run(kProgram, {"5", "all_reports", kSample});
   ASSERT_EQ(all.status, 0);
   const std::vector<std::string> all_lines = lines_of(all.out);
-  const auto title = std::find(all_lines.begin(), all_lines.end(),
-                               "#reading_order (keywords listed in reading order, with no repeats)");
+  const auto title =
+      std::find(all_lines.begin(), all_lines.end(),
+                "#reading_order (keywords listed in reading order, with no repeats)");
   ASSERT_NE(title, all_lines.end());
   ASSERT_NE(title + 1, all_lines.end());
   std::set<std::string> in_order;
@@ -325,9 +325,11 @@ TEST(TermsiftCli, BundledSample) {
 // bytes from there on; both reading-order reports read the file again from
 // its start.
 TEST(TermsiftCli, StandardInputOpenedPartWayIntoAFile) {
-  const std::string path = cli::write_file(cli::scratch_dir(), "offset.txt",
-                                           "gamma alpha\nalpha alpha alpha the gamma gamma gamma the\f");
-  const std::string script = "(dd bs=6 count=1 status=none >/dev/null; exec \"$0\" 1 all_reports -) < \"$1\"";
+  const std::string path =
+      cli::write_file(cli::scratch_dir(), "offset.txt",
+                      "gamma alpha\nalpha alpha alpha the gamma gamma gamma the\f");
+  const std::string script =
+      "(dd bs=6 count=1 status=none >/dev/null; exec \"$0\" 1 all_reports -) < \"$1\"";
   const cli::run_result r = cli::run("/bin/sh", {"-c", script, kProgram, path});
   EXPECT_EQ(r.out,
             "#arguments - input file: - - window size: 1\n"

@@ -46,8 +46,7 @@ const label_range kRanges[] = {
 const std::vector<std::vector<std::string_view>> kPages = {
     {"THE LAMP ROOM HANDBOOK", "", "A handbook of daily work at a coast light station.",
      "Issued to each keeper; this handbook stays at the station."},
-    {"Printed for the Harbour Board of Kell Bay.", "",
-     "Second printing. Read the preface first."},
+    {"Printed for the Harbour Board of Kell Bay.", "", "Second printing. Read the preface first."},
     {"Preface", "", "A new keeper should learn the round of tasks by heart:",
      "trim wicks at dusk, wind clockwork, log passing ships."},
     {"Most of these notes were written down long ago at Kell Bay.", "",
@@ -115,9 +114,9 @@ std::string roman(int n) {
   static const struct {
     int value;
     const char* text;
-  } kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-                 {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"},
-                 {1, "i"}};
+  } kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                 {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                 {5, "v"},    {4, "iv"},   {1, "i"}};
   std::string text;
   for (const auto& digit : kDigits) {
     for (; n >= digit.value; n -= digit.value) text += digit.text;
@@ -210,8 +209,7 @@ std::string make_pdf() {
                           "] /Resources << /Font << /F1 3 0 R >> >> /Contents ",
                           ref(page_object(page) + 1), " >>"));
     const std::string stream = content_stream(page);
-    objects.push_back(
-        cat("<< /Length ", stream.size(), " >>\nstream\n", stream, "endstream"));
+    objects.push_back(cat("<< /Length ", stream.size(), " >>\nstream\n", stream, "endstream"));
   }
 
   // A comment of bytes above 0x7F right after the header marks the file as
@@ -229,8 +227,8 @@ std::string make_pdf() {
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
     pdf += entry;
   }
-  append(pdf, "trailer\n<< /Size ", objects.size() + 1, " /Root 1 0 R /Info 5 0 R /ID [<",
-         kFileId, "> <", kFileId, ">] >>\nstartxref\n", xref, "\n%%EOF\n");
+  append(pdf, "trailer\n<< /Size ", objects.size() + 1, " /Root 1 0 R /Info 5 0 R /ID [<", kFileId,
+         "> <", kFileId, ">] >>\nstartxref\n", xref, "\n%%EOF\n");
   return pdf;
 }
 

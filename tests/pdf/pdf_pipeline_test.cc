@@ -129,18 +129,17 @@ TEST_F(PdfPipeline, TermsiftFindsTheConcentratedWords) {
   // chapter), «handbook» (cover) and «preface» (front matter). The note at
   // the foot of every page is spread evenly and gives no keyword.
   const run_result r = run(kTermsift, {"5", "keywords_only", doc.text});
-  EXPECT_EQ(r.out,
-            "#arguments - input file: " + doc.text +
-                " - window size: 5\n"
-                "#keywords_only\n"
-                "tides\n"
-                "lantern\n"
-                "barometer\n"
-                "fog\n"
-                "handbook\n"
-                "preface\n"
-                "signal\n"
-                "\n");
+  EXPECT_EQ(r.out, "#arguments - input file: " + doc.text +
+                       " - window size: 5\n"
+                       "#keywords_only\n"
+                       "tides\n"
+                       "lantern\n"
+                       "barometer\n"
+                       "fog\n"
+                       "handbook\n"
+                       "preface\n"
+                       "signal\n"
+                       "\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }
