@@ -41,6 +41,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fd_io.h"
+
 namespace {
 
 // ---- random numbers --------------------------------------------------------
@@ -244,15 +246,9 @@ struct output_state {
 };
 
 bool flush_block(output_state& out) {
-  std::size_t done = 0;
-  while (done < out.used) {
-    const ssize_t n = ::write(STDOUT_FILENO, out.block.data() + done, out.used - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      out.failed = true;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!page_text::write_all(STDOUT_FILENO, out.block.data(), out.used)) {
+    out.failed = true;
+    return false;
   }
   out.used = 0;
   return true;

@@ -7,30 +7,16 @@
 #include <cstdio>
 #include <string>
 
+#include "fd_io.h"
+
 namespace leafcite {
-
-namespace {
-
-void write_all(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // standard error has nowhere else to report to
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
 
 void write_message(std::string_view line, std::uint64_t times) {
   std::fflush(stdout);
   std::string text(line);
   text += '\n';
   if (times == 1) {
-    write_all(text.data(), text.size());
+    page_text::write_all(STDERR_FILENO, text.data(), text.size());
     return;
   }
   // Many copies go out in large writes, each holding whole lines.
@@ -39,7 +25,7 @@ void write_message(std::string_view line, std::uint64_t times) {
   for (std::uint64_t i = 0; i < std::min(per_write, times); ++i) block += text;
   for (std::uint64_t left = times; left > 0;) {
     const std::uint64_t now = std::min(left, per_write);
-    write_all(block.data(), static_cast<std::size_t>(now) * text.size());
+    page_text::write_all(STDERR_FILENO, block.data(), static_cast<std::size_t>(now) * text.size());
     left -= now;
   }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "fd_io.h"
 #include "keyword_selection.h"
 #include "reports.h"
 #include "word_counts.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   int reread_fd = fd;
   int copy_fd = -1;
   if (rereads_input(*style) && start < 0) {
-    copy_fd = make_temporary_file();
+    copy_fd = page_text::make_temporary_file();
     if (copy_fd < 0) {
       message("error: unable to keep a copy of the input: " + std::string(name));
       return 1;

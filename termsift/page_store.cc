@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "fd_io.h"
+
 namespace termsift {
 
 namespace {
@@ -22,27 +24,12 @@ std::uint64_t record_bytes(std::size_t entries) {
   return kRecordHeaderBytes + std::uint64_t{entries} * sizeof(page_entry);
 }
 
-// Moves `size` bytes between `data` and the file at `offset` with `io`
-// (pread or pwrite), going on after short transfers and interrupted calls.
-template <class Byte, class Io>
-bool transfer_at(int fd, Byte* data, std::uint64_t size, std::uint64_t offset, Io io) {
-  while (size > 0) {
-    const ssize_t n = io(fd, data, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::uint64_t>(n);
-    offset += static_cast<std::uint64_t>(n);
-  }
-  return true;
-}
-
 bool write_at(int fd, const std::byte* data, std::uint64_t size, std::uint64_t offset) {
-  return transfer_at(fd, data, size, offset, ::pwrite);
+  return page_text::write_all_at(fd, data, size, static_cast<off_t>(offset));
 }
 
 bool read_at(int fd, std::byte* data, std::uint64_t size, std::uint64_t offset) {
-  return transfer_at(fd, data, size, offset, ::pread);
+  return page_text::read_all_at(fd, data, size, static_cast<off_t>(offset));
 }
 
 // A filled block stays in memory while the closed blocks there fit in the
@@ -54,7 +41,7 @@ bool read_at(int fd, std::byte* data, std::uint64_t size, std::uint64_t offset) 
 void close_block(page_counts& pages, store_block& block) {
   const std::uint64_t held = block.bytes.capacity();
   if (pages.bytes_in_memory + held > pages.resident_bytes && !pages.no_file) {
-    if (pages.file < 0) pages.file = make_temporary_file();
+    if (pages.file < 0) pages.file = page_text::make_temporary_file();
     if (pages.file >= 0 && write_at(pages.file, block.bytes.data(), block.size, pages.file_size)) {
       block.in_file = true;
       block.file_offset = pages.file_size;
@@ -215,33 +202,6 @@ bool page_reader::next(counted_page& page) {
   page = read_record(data_ + position_);
   position_ += record_bytes(page.entries.size());
   return true;
-}
-
-namespace {
-
-// An unnamed file in `dir`, or failing that a named one, removed at once.
-int temporary_file_in(const char* dir) {
-  int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    std::string path = std::string(dir) + "/termsift-XXXXXX";
-    fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd >= 0) ::unlink(path.c_str());
-  }
-  return fd;
-}
-
-}  // namespace
-
-int make_temporary_file() {
-  const char* dir = std::getenv("TMPDIR");
-  int fd = dir != nullptr && *dir != '\0' ? temporary_file_in(dir) : -1;
-  if (fd < 0) fd = temporary_file_in("/tmp");
-  if (fd >= 0 && fd < 3) {
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    ::close(fd);
-    fd = moved;
-  }
-  return fd;
 }
 
 }  // namespace termsift

@@ -132,11 +132,6 @@ class page_reader {
   bool failed_ = false;
 };
 
-// An anonymous temporary file open for reading and writing, in $TMPDIR when
-// one can be made there and else in /tmp, on a descriptor above the
-// standard ones; -1 on failure.
-int make_temporary_file();
-
 }  // namespace termsift
 
 #endif  // TERMSIFT_PAGE_STORE_H_

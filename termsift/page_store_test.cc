@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "fd_io.h"
 #include "test_text.h"
 
 namespace termsift {
@@ -223,7 +224,7 @@ TEST(TemporaryFile, FallsBackToTmp) {
   const char* saved = std::getenv("TMPDIR");
   const std::string old = saved ? saved : "";
   ::setenv("TMPDIR", "/nonexistent/directory", 1);
-  const int fd = make_temporary_file();
+  const int fd = page_text::make_temporary_file();
   if (saved) {
     ::setenv("TMPDIR", old.c_str(), 1);
   } else {
@@ -234,7 +235,7 @@ TEST(TemporaryFile, FallsBackToTmp) {
 }
 
 TEST(TemporaryFile, IsUnnamedAndAboveTheStandardDescriptors) {
-  const int fd = make_temporary_file();
+  const int fd = page_text::make_temporary_file();
   ASSERT_GE(fd, 3);
   EXPECT_EQ(::write(fd, "abc", 3), 3);
   char back[3] = {};

@@ -7,23 +7,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "fd_io.h"
+
 namespace termsift {
 
 namespace {
-
-// Writes all of `data` to `fd`; false when that fails.
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Tokens wait in a short queue before they are counted, so that the hash
 // slot of each is fetched from memory while the tokens in front of it are
@@ -119,7 +107,7 @@ struct counting_sink {
   bool released = false;
 
   void on_block(const char* data, std::size_t size) {
-    if (copy_fd >= 0 && !copy_failed) copy_failed = !write_all(copy_fd, data, size);
+    if (copy_fd >= 0 && !copy_failed) copy_failed = !page_text::write_all(copy_fd, data, size);
   }
 
   std::array<queued_token, kQueueLength> queue{};

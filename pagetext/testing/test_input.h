@@ -1,9 +1,10 @@
 // Test input: an open file descriptor that reads given bytes, for the unit
 // tests of both programs.
-#ifndef TERMSIFT_TEST_INPUT_H_
-#define TERMSIFT_TEST_INPUT_H_
+#ifndef PAGETEXT_TEST_INPUT_H_
+#define PAGETEXT_TEST_INPUT_H_
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace page_text::testing {
@@ -14,6 +15,11 @@ struct test_input {
   std::FILE* file;
 
   explicit test_input(std::string_view text) : file(std::tmpfile()) {
+    // A test that cannot make its input has nothing to test.
+    if (file == nullptr) {
+      std::perror("test_input: tmpfile");
+      std::abort();
+    }
     std::fwrite(text.data(), 1, text.size(), file);
     std::fflush(file);
     std::rewind(file);
@@ -27,4 +33,4 @@ struct test_input {
 
 }  // namespace page_text::testing
 
-#endif  // TERMSIFT_TEST_INPUT_H_
+#endif  // PAGETEXT_TEST_INPUT_H_

@@ -24,8 +24,8 @@
 //       called after the word in front of a formfeed has been reported.
 //   void on_block(const char* data, std::size_t size);   (optional)
 //       every block as read, before it is cut into words.
-#ifndef TERMSIFT_PAGE_SCAN_H_
-#define TERMSIFT_PAGE_SCAN_H_
+#ifndef PAGETEXT_PAGE_SCAN_H_
+#define PAGETEXT_PAGE_SCAN_H_
 
 #include <unistd.h>
 
@@ -37,6 +37,7 @@
 #include <string>
 #include <string_view>
 
+#include "fd_io.h"
 #include "page_text.h"
 
 namespace page_text {
@@ -49,15 +50,6 @@ enum class read_status {
 
 inline constexpr std::size_t kBlockSize = std::size_t{1} << 18;
 inline constexpr std::size_t kTokenPadding = 16;
-
-// Reads `size` bytes at most into `data`, retrying when a signal interrupts
-// the read. Returns the number of bytes read, 0 at the end of input, or -1.
-inline ssize_t read_block(int fd, char* data, std::size_t size) {
-  for (;;) {
-    ssize_t n = ::read(fd, data, size);
-    if (n >= 0 || errno != EINTR) return n;
-  }
-}
 
 namespace detail {
 
@@ -297,4 +289,4 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
 
 }  // namespace page_text
 
-#endif  // TERMSIFT_PAGE_SCAN_H_
+#endif  // PAGETEXT_PAGE_SCAN_H_

@@ -5,8 +5,8 @@
 // translation cache as well, and so that freeing one gives its memory back
 // to the system at once (from the C library's heap it might stay with the
 // process). Smaller blocks come from operator new as usual.
-#ifndef TERMSIFT_LARGE_ALLOCATOR_H_
-#define TERMSIFT_LARGE_ALLOCATOR_H_
+#ifndef PAGETEXT_LARGE_ALLOCATOR_H_
+#define PAGETEXT_LARGE_ALLOCATOR_H_
 
 #include <sys/mman.h>
 
@@ -67,4 +67,4 @@ struct large_allocator {
 
 }  // namespace page_text
 
-#endif  // TERMSIFT_LARGE_ALLOCATOR_H_
+#endif  // PAGETEXT_LARGE_ALLOCATOR_H_

@@ -16,8 +16,8 @@
 // The classes come from a table indexed by unsigned char instead of
 // <cctype>, so that they never depend on the locale in force and cost one
 // load each.
-#ifndef TERMSIFT_PAGE_TEXT_H_
-#define TERMSIFT_PAGE_TEXT_H_
+#ifndef PAGETEXT_PAGE_TEXT_H_
+#define PAGETEXT_PAGE_TEXT_H_
 
 #include <array>
 #include <cstdint>
@@ -88,4 +88,4 @@ void classify_block(char* data, std::size_t size, std::uint64_t* white, std::uin
 
 }  // namespace page_text
 
-#endif  // TERMSIFT_PAGE_TEXT_H_
+#endif  // PAGETEXT_PAGE_TEXT_H_

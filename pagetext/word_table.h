@@ -7,8 +7,8 @@
 // to sixteen bytes (nearly every word of a text) is recognised from the slot
 // alone, without further memory accesses to the stored text. Ids are given out in
 // the order in which words are first added, from 0 up.
-#ifndef TERMSIFT_WORD_TABLE_H_
-#define TERMSIFT_WORD_TABLE_H_
+#ifndef PAGETEXT_WORD_TABLE_H_
+#define PAGETEXT_WORD_TABLE_H_
 
 #include <cstdint>
 #include <cstring>
@@ -264,4 +264,4 @@ inline word_id intern_word(word_table& table, std::string_view word) {
 
 }  // namespace page_text
 
-#endif  // TERMSIFT_WORD_TABLE_H_
+#endif  // PAGETEXT_WORD_TABLE_H_
