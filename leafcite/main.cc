@@ -12,9 +12,12 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "keyword_list.h"
+#include "long_options.h"
 #include "messages.h"
 #include "page_labels.h"
 #include "phrase_scanner.h"
@@ -41,7 +44,25 @@ int write_failure() {
   return 1;
 }
 
-int run(const std::vector<std::string>& args) {
+// Writes `text` to standard output for --help and --version.
+int answer(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return write_failure();
+  return 0;
+}
+
+int run(const std::vector<std::string_view>& arguments) {
+  const leafcite::command_line line = leafcite::read_command_line(arguments);
+  if (line.options.help) {
+    return answer(leafcite::usage_text() + "\n" + std::string(leafcite::kOptionHelp));
+  }
+  if (line.options.version) return answer(leafcite::kVersionLine);
+  if (!line.fault.empty()) {
+    write_message("Error: " + line.fault);
+    leafcite::write_usage();
+    return 1;
+  }
+  const std::vector<std::string> args(line.positional.begin(), line.positional.end());
   if (args.size() != 2 && args.size() != 3) {
     leafcite::write_usage();
     return 1;
@@ -106,6 +127,5 @@ int run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   static char out_buffer[1 << 20];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return run(args);
+  return run(page_text::argument_views(argc, argv));
 }

@@ -30,7 +30,7 @@ void write_message(std::string_view line, std::uint64_t times) {
   }
 }
 
-void write_usage() {
+std::string usage_text() {
   static constexpr std::string_view kUsage[] = {
       "leafcite 1.0, Create Index-like Page References from Keywords",
       "",
@@ -49,7 +49,15 @@ void write_usage() {
       "   See Also: termsift, docwright",
       "",
   };
-  for (std::string_view line : kUsage) write_message(line);
+  std::string text;
+  for (std::string_view line : kUsage) text.append(line).append("\n");
+  return text;
+}
+
+void write_usage() {
+  std::fflush(stdout);
+  const std::string text = usage_text();
+  page_text::write_all(STDERR_FILENO, text.data(), text.size());
 }
 
 }  // namespace leafcite

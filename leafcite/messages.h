@@ -8,6 +8,7 @@
 #define LEAFCITE_MESSAGES_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace leafcite {
@@ -17,7 +18,10 @@ namespace leafcite {
 // thousands of times).
 void write_message(std::string_view line, std::uint64_t times = 1);
 
-// Writes the 16-line usage text to standard error.
+// The 16-line usage text, each line ending in a newline.
+std::string usage_text();
+
+// Writes the usage text to standard error, after flushing standard output.
 void write_usage();
 
 }  // namespace leafcite

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "long_options.h"
 #include "page_text.h"
 
 namespace termsift {
@@ -41,6 +42,44 @@ std::int32_t parse_window_size(std::string_view text) {
   }
   if (negative) return static_cast<std::int32_t>(-value);
   return static_cast<std::int32_t>(value == kCap ? kCap - 1 : value);
+}
+
+namespace {
+
+using page_text::option_value;
+
+constexpr std::array<page_text::option_spec, 2> kOptionSpecs = {{
+    {"help", option_value::none},
+    {"version", option_value::none},
+}};
+
+}  // namespace
+
+const std::string_view kOptionHelp =
+    "   Options, before the arguments:\n"
+    "      --help       print this text and exit\n"
+    "      --version    print the version and exit\n";
+
+command_line read_command_line(std::span<const std::string_view> args) {
+  command_line line;
+  const page_text::option_reading reading = page_text::read_options(args, kOptionSpecs);
+  for (const page_text::option_use& use : reading.options) {
+    if (use.name == "help") {
+      line.options.help = true;
+      return line;
+    }
+    if (use.name == "version") {
+      line.options.version = true;
+      return line;
+    }
+  }
+  if (reading.fault == page_text::option_fault::unknown) {
+    line.fault = "unknown option: " + std::string(reading.fault_text);
+  } else if (reading.fault == page_text::option_fault::invalid) {
+    line.fault = "invalid option: " + std::string(reading.fault_text);
+  }
+  line.positional = reading.positional;
+  return line;
 }
 
 }  // namespace termsift

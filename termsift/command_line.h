@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace termsift {
 
@@ -29,6 +32,30 @@ bool rereads_input(report_style style);
 // give 0. A value beyond the range of a signed 32-bit integer saturates at
 // the nearer end of that range.
 std::int32_t parse_window_size(std::string_view text);
+
+// The options that stand before the three positional arguments.
+struct options {
+  bool help = false;     // --help: the usage text and the option lines, exit 0
+  bool version = false;  // --version: the version line, exit 0
+};
+
+// The command line as read: the options, the positional arguments, and the
+// message for the first bad argument (without its "error: " prefix), empty
+// when there is none. Options are taken in order, a later one overriding an
+// earlier; --help and --version end the reading where they stand.
+struct command_line {
+  termsift::options options;
+  std::vector<std::string_view> positional;
+  std::string fault;
+};
+
+// Reads the arguments after the program name with the common options layer
+// (long_options.h).
+command_line read_command_line(std::span<const std::string_view> args);
+
+// The lines that --help writes after the usage text and an empty line: one
+// per option and per report style beyond the usage text.
+extern const std::string_view kOptionHelp;
 
 }  // namespace termsift
 

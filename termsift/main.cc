@@ -19,6 +19,8 @@
 #include "command_line.h"
 #include "fd_io.h"
 #include "keyword_selection.h"
+#include "long_options.h"
+#include "messages.h"
 #include "reports.h"
 #include "word_counts.h"
 
@@ -26,49 +28,16 @@ namespace {
 
 using namespace termsift;
 
-constexpr std::string_view kUsage =
-    "termsift 1.0, Identifies Keywords from a Doc's Full Text\n"
-    "\n"
-    "   termsift requires three arguments: \n"
-    "      <window size> <report style> <filename>\n"
-    "   where: \n"
-    "      <window size> is given in pages,\n"
-    "      <report style> is:\n"
-    "         keywords_only,\n"
-    "         frequency,\n"
-    "         reading_order,\n"
-    "         reading_order_repeat,\n"
-    "         all_reports,\n"
-    "      <filename> is the name of a text file with formfeed (0x0c)\n"
-    "         page delimiters, as created by xpdf's pdftotext, for example.\n"
-    "         When processing data from stdin, use a hyphen (-) for the filename.\n"
-    "\n"
-    "   See Also: xpdf's pdftotext, leafcite\n";
-
-// Writes one message line to standard error, after whatever standard output
-// holds, so that the two streams interleave as if both were line-buffered.
-void message(std::string_view line) {
-  std::fflush(stdout);
-  std::string text(line);
-  text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
-int usage() {
-  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
-  return 1;
-}
-
 int open_error(std::string_view name) {
-  message("error: unable to open file: " + std::string(name));
-  return usage();
+  write_message("error: unable to open file: " + std::string(name));
+  return write_usage();
 }
 
 // Ends a run whose reports have been written: exit status 1 when standard
 // output could not take them.
 int finish_output() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    message("error: unable to write output");
+    write_message("error: unable to write output");
     return 1;
   }
   return 0;
@@ -103,19 +72,33 @@ bool write_reread_report(const char* title, int fd, const keyword_set& keywords,
   return true;
 }
 
-}  // namespace
+// Writes `text` to standard output for --help and --version; exit status 0
+// unless standard output cannot take it.
+int answer(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return finish_output();
+}
 
-int main(int argc, char** argv) {
-  if (argc != 4) return usage();
-  const std::optional<report_style> style = parse_report_style(argv[2]);
-  if (!style) return usage();
-  const std::string_view name = argv[3];
+int run(const std::vector<std::string_view>& args) {
+  const command_line line = read_command_line(args);
+  if (line.options.help) {
+    return answer(std::string(kUsage) + "\n" + std::string(kOptionHelp));
+  }
+  if (line.options.version) return answer(kVersionLine);
+  if (!line.fault.empty()) {
+    write_message("error: " + line.fault);
+    return write_usage();
+  }
+  if (line.positional.size() != 3) return write_usage();
+  const std::optional<report_style> style = parse_report_style(line.positional[1]);
+  if (!style) return write_usage();
+  const std::string name(line.positional[2]);
 
   int fd = 0;
   if (name == "-") {
     if (::fcntl(0, F_GETFD) < 0) return open_error(name);
   } else {
-    fd = ::open(argv[3], O_RDONLY | O_CLOEXEC);
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return open_error(name);
   }
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
@@ -132,7 +115,7 @@ int main(int argc, char** argv) {
   if (rereads_input(*style) && start < 0) {
     copy_fd = page_text::make_temporary_file();
     if (copy_fd < 0) {
-      message("error: unable to keep a copy of the input: " + std::string(name));
+      write_message("error: unable to keep a copy of the input: " + std::string(name));
       return 1;
     }
     reread_fd = copy_fd;
@@ -144,7 +127,7 @@ int main(int argc, char** argv) {
   // distinct words as that size, it is final and the pages that have left
   // the window need not be kept. A size that fails at the end is weighed
   // afterwards from the kept pages.
-  const std::int32_t requested = parse_window_size(argv[1]);
+  const std::int32_t requested = parse_window_size(line.positional[0]);
   const std::uint64_t weighed = requested < 1 ? 2 : static_cast<std::uint64_t>(requested);
   counted_text text = make_counted_text();
   const count_result counted =
@@ -154,28 +137,28 @@ int main(int argc, char** argv) {
                         .final_at_distinct_words = weighed == 2 ? 0 : weighed});
   if (counted.read == page_text::read_status::unreadable) return open_error(name);
   if (counted.read == page_text::read_status::read_error) {
-    message("error: unable to read file: " + std::string(name));
+    write_message("error: unable to read file: " + std::string(name));
     return 1;
   }
   if (counted.copy_failed) {
-    message("error: unable to keep a copy of the input: " + std::string(name));
+    write_message("error: unable to keep a copy of the input: " + std::string(name));
     return 1;
   }
 
   if (counted.pages_unreadable) {
-    message("error: unable to read back the page counts");
+    write_message("error: unable to read back the page counts");
     return 1;
   }
 
   std::int32_t window_size = requested;
   if (window_size < 1 || static_cast<std::uint64_t>(window_size) > distinct_word_count(text)) {
     window_size = 2;
-    message("warning: invalid window size; defaulting to 2");
+    write_message("warning: invalid window size; defaulting to 2");
   }
 
   std::vector<word_id> chosen;
   if (!choose_keywords(text, static_cast<std::uint64_t>(window_size), chosen)) {
-    message("error: unable to read back the page counts");
+    write_message("error: unable to read back the page counts");
     return 1;
   }
   // The reports need the words and their document counts, not the pages.
@@ -204,15 +187,19 @@ int main(int argc, char** argv) {
     if (once_from_counts) {
       write_reading_order_once(text, keywords);
     } else if (!write_reread_report(kReadingOrderTitle, reread_fd, keywords, false)) {
-      message("error: unable to read file: " + std::string(name));
+      write_message("error: unable to read file: " + std::string(name));
       return 1;
     }
   }
   if (*style == report_style::reading_order_repeat || *style == report_style::all_reports) {
     if (!write_reread_report(kReadingOrderRepeatTitle, reread_fd, keywords, true)) {
-      message("error: unable to read file: " + std::string(name));
+      write_message("error: unable to read file: " + std::string(name));
       return 1;
     }
   }
   return finish_output();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(page_text::argument_views(argc, argv)); }

@@ -1,0 +1,133 @@
+// Command-line tests of the options that both programs read before their
+// positional arguments: --help, --version, and how other arguments that
+// begin with "--" are told from file names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lighthouse_fixture.h"
+#include "run_program.h"
+
+namespace {
+
+const std::string kTermsift = TERMSIFT_BIN;
+const std::string kLeafcite = LEAFCITE_BIN;
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) text.append("[").append(arg).append("]");
+  return text;
+}
+
+struct test_case {
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void expect_cases(const std::string& program, const std::vector<test_case>& cases) {
+  for (const test_case& c : cases) {
+    const cli::run_result r = cli::run(program, c.args);
+    EXPECT_EQ(r.out, c.out) << joined(c.args);
+    EXPECT_EQ(r.err, c.err) << joined(c.args);
+    EXPECT_EQ(r.status, c.status) << joined(c.args);
+  }
+}
+
+// Does every option and every fault of termsift's options layer answer as
+// documented, and never touch the positional arguments?
+TEST(TermsiftOptions, HelpVersionAndFaults) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "lighthouse.txt", fixture::kPageText);
+  const std::string& usage = fixture::kTermsiftUsage;
+  const cli::run_result h = cli::run(kTermsift, {"--help"});
+  ASSERT_EQ(h.status, 0);
+  EXPECT_EQ(h.err, "");
+  ASSERT_TRUE(h.out.starts_with(usage + "\n   Options")) << h.out;
+  EXPECT_NE(h.out.find("--version"), std::string::npos);
+  expect_cases(
+      kTermsift,
+      {
+          {{"--help", "5", "frequency", "missing.txt"}, h.out, "", 0},
+          {{"--help", "--bogus"}, h.out, "", 0},
+          {{"--version"}, "termsift 1.0\n", "", 0},
+          {{"--version", "--help"}, "termsift 1.0\n", "", 0},
+          {{"--bogus", "--help"}, "", "error: unknown option: --bogus\n" + usage, 1},
+          {{"--bogus=3", "5", "frequency", text},
+           "",
+           "error: unknown option: --bogus\n" + usage,
+           1},
+          {{"--help=x"}, "", "error: invalid option: --help=x\n" + usage, 1},
+          {{"--version="}, "", "error: invalid option: --version=\n" + usage, 1},
+          {{"---"}, "", "error: unknown option: ---\n" + usage, 1},
+          // "--" ends the options; the arguments after it are positional.
+          {{"--", "2", "frequency", text}, fixture::header(text, 2) + fixture::kFrequency, "", 0},
+          {{"--", "--help"}, "", usage, 1},
+      });
+}
+
+// Without options the programs read every argument as before: negative
+// window sizes and "-" are positional, and a file named "--x" is read as
+// "./--x".
+TEST(TermsiftOptions, PositionalArgumentsAsBefore) {
+  const std::string dir = cli::scratch_dir();
+  cli::write_file(dir, "--x", fixture::kPageText);
+  const std::string text = dir + "/./--x";
+  const std::string warning = "warning: invalid window size; defaulting to 2\n";
+  const cli::run_result from_stdin = cli::run(kTermsift, {"-3", "keywords_only", "-"},
+                                              cli::stdin_source::pipe(fixture::kPageText));
+  EXPECT_EQ(from_stdin.out, fixture::header("-", 2) + fixture::kKeywordsOnly);
+  EXPECT_EQ(from_stdin.err, warning);
+  EXPECT_EQ(from_stdin.status, 0);
+  expect_cases(
+      kTermsift,
+      {
+          {{"2", "keywords_only", text}, fixture::header(text, 2) + fixture::kKeywordsOnly, "", 0},
+          {{"-3", "keywords_only", text},
+           fixture::header(text, 2) + fixture::kKeywordsOnly,
+           warning,
+           0},
+          {{"5", "--help", text}, "", fixture::kTermsiftUsage, 1},
+          {{"5", "keywords_only", "--x"},
+           "",
+           "error: unable to open file: --x\n" + fixture::kTermsiftUsage,
+           1},
+      });
+}
+
+TEST(LeafciteOptions, HelpVersionAndFaults) {
+  const std::string& usage = fixture::kLeafciteUsage;
+  const cli::run_result h = cli::run(kLeafcite, {"--help"});
+  ASSERT_EQ(h.status, 0);
+  EXPECT_EQ(h.err, "");
+  ASSERT_TRUE(h.out.starts_with(usage + "\n   Options")) << h.out;
+  expect_cases(kLeafcite,
+               {
+                   {{"--help", "a", "b", "c", "d"}, h.out, "", 0},
+                   {{"--version"}, "leafcite 1.0\n", "", 0},
+                   {{"--bogus"}, "", "Error: unknown option: --bogus\n" + usage, 1},
+                   {{"--bogus=1=2", "a", "b"}, "", "Error: unknown option: --bogus\n" + usage, 1},
+                   {{"--version=1"}, "", "Error: invalid option: --version=1\n" + usage, 1},
+                   {{"--", "--help"}, "", usage, 1},
+               });
+}
+
+TEST(LeafciteOptions, PositionalArgumentsAsBefore) {
+  const std::string dir = cli::scratch_dir();
+  cli::write_file(dir, "--x", fixture::kPageText);
+  const std::string keywords = cli::write_file(dir, "keywords", fixture::kKeywords);
+  const std::string text = dir + "/./--x";
+  expect_cases(kLeafcite, {
+                              {{text, keywords}, fixture::kReferences, "", 0},
+                              {{"--", text, keywords}, fixture::kReferences, "", 0},
+                              // Only the arguments before the first positional one can be options.
+                              {{text, "--", keywords},
+                               "",
+                               "Error: unable to open file: --\n" + fixture::kLeafciteUsage,
+                               1},
+                          });
+}
+
+}  // namespace
