@@ -10,12 +10,13 @@
 namespace termsift {
 
 std::optional<report_style> parse_report_style(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, report_style>, 5> kStyles = {{
+  static constexpr std::array<std::pair<std::string_view, report_style>, 6> kStyles = {{
       {"keywords_only", report_style::keywords_only},
       {"frequency", report_style::frequency},
       {"reading_order", report_style::reading_order},
       {"reading_order_repeat", report_style::reading_order_repeat},
       {"all_reports", report_style::all_reports},
+      {"candidates", report_style::candidates},
   }};
   for (const auto& [text, style] : kStyles) {
     if (name == text) return style;
@@ -48,17 +49,29 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 2> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 4> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
+    {"top", option_value::required},
+    {"details", option_value::none},
 }};
+
+// The option's argument up to its first "=".
+std::string_view option_name(const page_text::option_use& use) {
+  return use.argument.substr(0, use.argument.find('='));
+}
 
 }  // namespace
 
 const std::string_view kOptionHelp =
     "   Options, before the arguments:\n"
     "      --help       print this text and exit\n"
-    "      --version    print the version and exit\n";
+    "      --version    print the version and exit\n"
+    "      --top=K      candidates: list at most K terms (K at least 1; default 1000)\n"
+    "      --details    candidates: add each term's figures, after a tab\n"
+    "   Report style beyond the usage text:\n"
+    "      candidates   terms of one to four words, best first, one per line:\n"
+    "                   a keyword list for leafcite\n";
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
@@ -71,6 +84,21 @@ command_line read_command_line(std::span<const std::string_view> args) {
     if (use.name == "version") {
       line.options.version = true;
       return line;
+    }
+  }
+  for (const page_text::option_use& use : reading.options) {
+    if (use.name == "top") {
+      const std::optional<unsigned long long> top =
+          page_text::parse_count(*use.value, 1, std::numeric_limits<std::uint64_t>::max());
+      if (!top) {
+        line.fault = "invalid option: " + std::string(use.argument);
+        return line;
+      }
+      line.options.top = *top;
+    }
+    if (use.name == "details") line.options.details = true;
+    if ((use.name == "top" || use.name == "details") && line.options.candidates_only.empty()) {
+      line.options.candidates_only = option_name(use);
     }
   }
   if (reading.fault == page_text::option_fault::unknown) {

@@ -16,7 +16,8 @@ enum class report_style {
   frequency,
   reading_order,
   reading_order_repeat,
-  all_reports
+  all_reports,
+  candidates
 };
 
 // The report style named exactly (byte for byte, case included) by `name`,
@@ -35,8 +36,13 @@ std::int32_t parse_window_size(std::string_view text);
 
 // The options that stand before the three positional arguments.
 struct options {
-  bool help = false;     // --help: the usage text and the option lines, exit 0
-  bool version = false;  // --version: the version line, exit 0
+  bool help = false;         // --help: the usage text and the option lines, exit 0
+  bool version = false;      // --version: the version line, exit 0
+  std::uint64_t top = 1000;  // --top=K: the candidates report lists K terms at most
+  bool details = false;      // --details: the candidates report adds each term's figures
+  // The first option given that only the candidates report takes, as written
+  // up to its "=" ("--top"); empty when there is none.
+  std::string_view candidates_only;
 };
 
 // The command line as read: the options, the positional arguments, and the

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "candidates.h"
 #include "command_line.h"
 #include "fd_io.h"
 #include "keyword_selection.h"
@@ -79,6 +80,39 @@ int answer(std::string_view text) {
   return finish_output();
 }
 
+// The run of the candidates report, from the opened input on: both
+// readings, the window size test, the header and the report.
+int run_candidates(int fd, const std::string& name, std::string_view window_text,
+                   const options& chosen) {
+  term_counts counts;
+  switch (count_candidate_terms(fd, chosen.details, counts)) {
+    case candidates_read::ok:
+      break;
+    case candidates_read::unreadable:
+      return open_error(name);
+    case candidates_read::read_error:
+      write_message("error: unable to read file: " + name);
+      return 1;
+    case candidates_read::copy_failed:
+      write_message("error: unable to keep a copy of the input: " + name);
+      return 1;
+  }
+  // The ranking has no window: the size is tested as for every report
+  // style and shown in the header, and changes nothing else.
+  std::int32_t window_size = parse_window_size(window_text);
+  if (window_size < 1 || static_cast<std::uint64_t>(window_size) > distinct_counted_words(counts)) {
+    window_size = 2;
+    write_message("warning: invalid window size; defaulting to 2");
+  }
+  std::vector<candidate> terms = rank_candidates(counts, chosen.top);
+  if (chosen.details) find_spellings(counts, terms);
+  std::fputs("#arguments - input file: ", stdout);
+  std::fwrite(name.data(), 1, name.size(), stdout);
+  std::fprintf(stdout, " - window size: %d\n", window_size);
+  print_candidates(stdout, terms, chosen.details);
+  return finish_output();
+}
+
 int run(const std::vector<std::string_view>& args) {
   const command_line line = read_command_line(args);
   if (line.options.help) {
@@ -92,6 +126,11 @@ int run(const std::vector<std::string_view>& args) {
   if (line.positional.size() != 3) return write_usage();
   const std::optional<report_style> style = parse_report_style(line.positional[1]);
   if (!style) return write_usage();
+  if (*style != report_style::candidates && !line.options.candidates_only.empty()) {
+    write_message("error: option needs the report style candidates: " +
+                  std::string(line.options.candidates_only));
+    return write_usage();
+  }
   const std::string name(line.positional[2]);
 
   int fd = 0;
@@ -102,6 +141,9 @@ int run(const std::vector<std::string_view>& args) {
     if (fd < 0) return open_error(name);
   }
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
+  if (*style == report_style::candidates) {
+    return run_candidates(fd, name, line.positional[0], line.options);
+  }
 
   // The reading_order_repeat report reads the input again from its start.
   // Input that cannot be repositioned (a pipe) is copied aside while it is
