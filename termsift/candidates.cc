@@ -60,13 +60,13 @@ candidates_read count_candidate_terms(int fd, bool keep_spellings, term_counts& 
     start = 0;
     if (::lseek(fd, 0, SEEK_SET) != 0) return candidates_read::copy_failed;
   }
-  // Two counters for every four bytes of text keep the runs that share
-  // counters few (see run_filter.h); pages that no counter touches cost
-  // nothing.
+  // A counter for every byte of text (a quarter of its size in memory)
+  // keeps the runs that pass the filter without three occurrences few: a
+  // few in a thousand of the distinct runs (see run_filter.h).
   std::uint64_t counters = 0;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > start) {
-    counters = static_cast<std::uint64_t>(info.st_size - start) / 2;
+    counters = static_cast<std::uint64_t>(info.st_size - start);
   }
   run_filter filter(counters);
   running_heads heads;

@@ -68,6 +68,7 @@ bool is_lettered_number(std::string_view text) {
 // A line that holds only a section number with a dot, "Chapter N" or
 // "Appendix X".
 bool is_bare_number_line(std::string_view line) {
+  if (line.size() > 24 || !(is_digit(line[0]) || is_capital(line[0]))) return false;
   std::string_view words[3];
   const std::size_t count = split_words(line, words, 3);
   if (count == 1) return is_dotted_digits(words[0], true, 2) || is_lettered_number(words[0]);
@@ -79,6 +80,15 @@ bool is_bare_number_line(std::string_view line) {
 // Three dots with at most one white-space byte after each of the first two,
 // and a last raw word of digits or of the letters of a roman number.
 bool is_leader_line(std::string_view line) {
+  const std::string_view text = trimmed(line);
+  std::size_t start = text.size();
+  while (start > 0 && !is_white(text[start - 1])) --start;
+  const std::string_view last = text.substr(start);
+  const bool digits = std::all_of(last.begin(), last.end(), is_digit);
+  const bool roman = std::all_of(last.begin(), last.end(), [](char c) {
+    return c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c';
+  });
+  if (last.empty() || !(digits || roman)) return false;
   bool leader = false;
   for (std::size_t i = 0; i < line.size() && !leader; ++i) {
     if (line[i] != '.') continue;
@@ -89,20 +99,16 @@ bool is_leader_line(std::string_view line) {
     if (j < line.size() && is_white(line[j])) ++j;
     leader = j < line.size() && line[j] == '.';
   }
-  if (!leader) return false;
-  const std::string_view text = trimmed(line);
-  std::size_t start = text.size();
-  while (start > 0 && !is_white(text[start - 1])) --start;
-  const std::string_view last = text.substr(start);
-  const bool digits = std::all_of(last.begin(), last.end(), is_digit);
-  const bool roman = std::all_of(last.begin(), last.end(), [](char c) {
-    return c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c';
-  });
-  return !last.empty() && (digits || roman);
+  return leader;
 }
 
 bool looks_like_heading(std::string_view text, bool after_bare_number) {
   if (text.size() > kHeadingMax || text.back() == '.') return false;
+  // Only a line after a bare number, or one that begins with a digit or
+  // with a capital and a dot, can be a heading.
+  const bool numbered =
+      is_digit(text[0]) || (is_capital(text[0]) && text.size() > 1 && text[1] == '.');
+  if (!numbered && !(after_bare_number && is_capital(text[0]))) return false;
   std::string_view words[kHeadingWordsMax + 1];
   const std::size_t count = split_words(text, words, kHeadingWordsMax + 1);
   if (count > kHeadingWordsMax) return false;
@@ -117,21 +123,22 @@ bool looks_like_heading(std::string_view text, bool after_bare_number) {
 }  // namespace
 
 std::uint64_t running_head_key(std::string_view kept, std::size_t size) {
-  if (size > kRunningHeadMax) return 0;
-  std::string normal;
+  if (size > kRunningHeadMax || kept.size() < size) return 0;
+  char normal[kRunningHeadMax];
+  std::size_t n = 0;
   bool blank = false;
   for (const char c : kept.substr(0, size)) {
     if (is_digit(c)) continue;
     if (is_white(c)) {
-      blank = !normal.empty();
+      blank = n > 0;
       continue;
     }
-    if (blank) normal += ' ';
+    if (blank) normal[n++] = ' ';
     blank = false;
-    normal += static_cast<char>(page_text::to_lower(static_cast<unsigned char>(c)));
+    normal[n++] = static_cast<char>(page_text::to_lower(static_cast<unsigned char>(c)));
   }
-  if (normal.empty()) return 0;
-  const std::uint64_t key = page_text::hash_word(normal);
+  if (n == 0) return 0;
+  const std::uint64_t key = page_text::hash_word(std::string_view(normal, n));
   return key == 0 ? 1 : key;
 }
 
@@ -146,9 +153,18 @@ void running_heads::add_page(const std::uint64_t* keys, std::size_t count) {
   }
 }
 
-bool running_heads::is_running_head(std::uint64_t key) const {
-  const auto it = pages_with_key.find(key);
-  return it != pages_with_key.end() && it->second >= 3;
+running_head_set::running_head_set(const running_heads& heads) {
+  for (const auto& [key, pages] : heads.pages_with_key) count_ += pages >= 3 ? 1 : 0;
+  std::size_t size = 16;
+  while (size < 4 * count_) size *= 2;
+  slots_.assign(size, 0);
+  mask_ = size - 1;
+  for (const auto& [key, pages] : heads.pages_with_key) {
+    if (pages < 3) continue;
+    std::uint64_t i = key & mask_;
+    while (slots_[i] != 0) i = (i + 1) & mask_;
+    slots_[i] = key;
+  }
 }
 
 line_kind line_classifier::classify(std::string_view kept, std::size_t size) {
@@ -160,7 +176,9 @@ line_kind line_classifier::classify(std::string_view kept, std::size_t size) {
   const bool after_bare_number = after_bare_number_;
   after_bare_number_ = whole && is_bare_number_line(text);
   if (whole && is_leader_line(kept)) return line_kind::furniture;
-  if (heads_.is_running_head(running_head_key(kept, size))) return line_kind::furniture;
+  if (!heads_.empty() && heads_.holds(running_head_key(kept, size))) {
+    return line_kind::furniture;
+  }
   if (whole && looks_like_heading(text, after_bare_number)) {
     return line_kind::heading;
   }

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace termsift {
 
@@ -48,8 +49,26 @@ struct running_heads {
 
   // Counts the keys of one page's edge lines, each once (0 is no key).
   void add_page(const std::uint64_t* keys, std::size_t count);
-  // True when `key` stands at an edge of three pages or more.
-  bool is_running_head(std::uint64_t key) const;
+};
+
+// The keys that stand at an edge of three pages or more, in a small
+// open-addressing set, since every line of the second reading is looked up.
+class running_head_set {
+ public:
+  explicit running_head_set(const running_heads& heads);
+  bool empty() const { return count_ == 0; }
+  bool holds(std::uint64_t key) const {
+    if (key == 0) return false;
+    for (std::uint64_t i = key & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i] == key) return true;
+      if (slots_[i] == 0) return false;
+    }
+  }
+
+ private:
+  std::vector<std::uint64_t> slots_;
+  std::uint64_t mask_ = 0;
+  std::size_t count_ = 0;
 };
 
 // Classifies the lines of a document one after another, remembering the
@@ -63,7 +82,7 @@ class line_classifier {
   line_kind classify(std::string_view kept, std::size_t size);
 
  private:
-  const running_heads& heads_;
+  running_head_set heads_;
   bool after_bare_number_ = false;  // the last non-empty line held only a section number
 };
 

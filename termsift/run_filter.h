@@ -5,63 +5,81 @@
 // runs of two to four words, nearly all of which occur once; only the few
 // that occur three times or more are terms. Counting each exactly would take
 // more memory than the text. So the first reading counts every run in a
-// table of two-bit counters that stop at 3, indexed by the run's hash, and
-// the second reading counts exactly only the runs whose counter reached 3.
-// Runs that share a counter only raise it, so no run of three occurrences
-// is missed; a run that reached 3 through others is counted exactly and
-// dropped as any run under three occurrences is.
+// table of two-bit counters that stop at 3, and the second reading counts
+// exactly only the runs that the table lets through. A run has two counters
+// in one 64-byte block (one memory access), both picked by its hash, and
+// passes when both reached 3. Runs that share a counter only raise it, so
+// no run of three occurrences is missed; one that passes through the
+// counts of others is counted exactly and dropped as any run under three
+// occurrences is.
 #ifndef TERMSIFT_RUN_FILTER_H_
 #define TERMSIFT_RUN_FILTER_H_
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
+#include <vector>
+
+#include "large_allocator.h"
 
 namespace termsift {
 
 class run_filter {
  public:
-  // A filter of at least `counters` counters (a power of two, 2^16 at least).
-  // Its memory comes zeroed from calloc, which for a large block maps fresh
-  // pages without writing them: a filter larger than the text needs costs
-  // only the pages that its counters touch.
+  // A filter of at least `counters` counters (a power of two, 2^16 at
+  // least). Its memory is mapped in huge pages where it is large (see
+  // large_allocator.h): without them, a look-up that misses the cache would
+  // miss the address translation cache too, and the fetches ahead would be
+  // dropped.
   explicit run_filter(std::uint64_t counters) {
     std::uint64_t n = std::uint64_t{1} << 16;
     while (n < counters && n < (std::uint64_t{1} << 36)) n <<= 1;
-    bytes_.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(n / 4), 1)));
-    if (!bytes_) throw std::bad_alloc();
-    mask_ = n - 1;
+    bytes_.assign(static_cast<std::size_t>(n / 4), 0);
+    block_mask_ = n / kBlockCounters - 1;
   }
 
-  // Asks for the counter of `hash` from memory, ahead of add or count.
-  void prefetch(std::uint64_t hash) const { __builtin_prefetch(&bytes_[index(hash) >> 2]); }
+  // Asks for the block of `hash` from memory, ahead of add or count.
+  void prefetch(std::uint64_t hash) const { __builtin_prefetch(block(hash)); }
 
-  // Raises the counter of `hash` by one, up to 3.
+  // Raises both counters of `hash` by one, each up to 3.
   void add(std::uint64_t hash) {
-    const std::uint64_t i = index(hash);
-    std::uint8_t& byte = bytes_[static_cast<std::size_t>(i >> 2)];
-    const unsigned shift = static_cast<unsigned>(i & 3) * 2;
-    if (((byte >> shift) & 3) != 3) byte = static_cast<std::uint8_t>(byte + (1u << shift));
+    std::uint8_t* b = block(hash);
+    raise(b, first(hash));
+    raise(b, second(hash));
   }
 
-  // The counter of `hash`: 0 to 3.
+  // The lower of the two counters of `hash`: 0 to 3.
   unsigned count(std::uint64_t hash) const {
-    const std::uint64_t i = index(hash);
-    return (bytes_[static_cast<std::size_t>(i >> 2)] >> (static_cast<unsigned>(i & 3) * 2)) & 3u;
+    const std::uint8_t* b = block(hash);
+    const unsigned one = counter(b, first(hash));
+    const unsigned two = counter(b, second(hash));
+    return one < two ? one : two;
   }
 
  private:
-  // The high bits pick the counter, so that it does not follow the low bits
-  // that the exact table of the second reading uses for its slots.
-  std::uint64_t index(std::uint64_t hash) const { return (hash >> 24 | hash << 40) & mask_; }
+  static constexpr std::uint64_t kBlockCounters = 256;  // 64 bytes
 
-  struct release {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<std::uint8_t[], release> bytes_;
-  std::uint64_t mask_ = 0;
+  // The block comes from the high bits and the counters from the middle
+  // ones, so that neither follows the low bits that the exact table of the
+  // second reading uses for its slots.
+  const std::uint8_t* block(std::uint64_t hash) const {
+    return bytes_.data() + ((hash >> 32) & block_mask_) * (kBlockCounters / 4);
+  }
+  std::uint8_t* block(std::uint64_t hash) {
+    return bytes_.data() + ((hash >> 32) & block_mask_) * (kBlockCounters / 4);
+  }
+  static unsigned first(std::uint64_t hash) { return static_cast<unsigned>(hash >> 16) & 255u; }
+  static unsigned second(std::uint64_t hash) { return static_cast<unsigned>(hash >> 24) & 255u; }
+  static unsigned counter(const std::uint8_t* b, unsigned i) {
+    return (b[i >> 2] >> ((i & 3) * 2)) & 3u;
+  }
+  static void raise(std::uint8_t* b, unsigned i) {
+    const unsigned shift = (i & 3) * 2;
+    if (((b[i >> 2] >> shift) & 3u) != 3u)
+      b[i >> 2] = static_cast<std::uint8_t>(b[i >> 2] + (1u << shift));
+  }
+
+  std::vector<std::uint8_t, page_text::large_allocator<std::uint8_t>> bytes_;
+  std::uint64_t block_mask_ = 0;
 };
 
 }  // namespace termsift

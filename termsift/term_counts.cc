@@ -11,7 +11,7 @@ namespace termsift {
 
 namespace {
 
-constexpr std::uint64_t kStopSalt = 0x5bd1e9955bd1e995ULL;
+using page_text::detail::word_key;
 
 // Lines of more words than this are counted in pieces, as running text, so
 // that a text without line ends needs no more memory than a long line.
@@ -25,13 +25,27 @@ std::uint64_t mix(std::uint64_t h) {
   return h ^ (h >> 33);
 }
 
-// A countable word while runs are built: what the runs that end at a later
-// word need of it.
+// The stem key of a countable token (see term_counts), in `buffer` or in
+// the token, and the token's plural form.
+std::string_view stem_key(std::string_view token, bool stop, std::string& buffer,
+                          plural_form& form) {
+  if (!stop) return s_stem(token, buffer, form);
+  form = plural_form::same;
+  buffer.assign(1, '\x01');
+  buffer += token;
+  return buffer;
+}
+
+// A countable word while runs are built, or a short token (no stem) that
+// ends them.
 struct run_word {
-  std::uint64_t stem_hash = 0;
+  word_key key{};  // of its stem key; key.hash is the stem's hash
   std::uint32_t stem = 0;
-  page_text::word_id token = page_text::kNoWord;
+  std::uint32_t key_start = 0;  // its stem key in the line's text
+  std::uint32_t key_size = 0;
+  bool countable = false;
   bool stop = false;
+  std::uint8_t form = 0;
   bool digit_cut = false;
   bool capital = false;
   bool sentence_start = false;
@@ -40,11 +54,34 @@ struct run_word {
   bool cut_after = false;
   bool prose = false;  // its line holds a stop word
   line_kind kind = line_kind::text;
+  // The runs that end at this word: bit count - 2 for a run of `count`
+  // words, and its hash.
+  std::uint8_t runs = 0;
+  std::uint8_t passing = 0;  // those of them that the filter lets through
+  std::uint64_t run_hashes[kMaxRunWords - 1] = {};
 };
+
+// What a run needs of each of its words: a small copy of the run_word.
+struct run_link {
+  std::uint64_t hash = 0;  // of the stem key
+  std::uint32_t stem = 0;
+  std::uint8_t form = 0;
+  bool stop = false;
+  bool digit_cut = false;
+  bool capital = false;
+  bool sentence_start = false;
+  bool prose = false;
+  line_kind kind = line_kind::text;
+};
+
+run_link link_of(const run_word& word) {
+  return {word.key.hash, word.stem,           word.form,  word.stop, word.digit_cut,
+          word.capital,  word.sentence_start, word.prose, word.kind};
+}
 
 // The last words of the current run, at most kMaxRunWords, the newest last.
 struct run_history {
-  run_word words[kMaxRunWords];
+  run_link words[kMaxRunWords];
   std::size_t size = 0;
 
   void clear() { size = 0; }
@@ -53,26 +90,58 @@ struct run_history {
       std::copy(words + 1, words + kMaxRunWords, words);
       --size;
     }
-    words[size++] = word;
+    words[size++] = link_of(word);
   }
+  const run_link* last(std::size_t count) const { return words + size - count; }
   // The hash of the run of the last `count` words.
   std::uint64_t hash_of_last(std::size_t count) const {
     std::uint64_t hashes[kMaxRunWords];
-    for (std::size_t i = 0; i < count; ++i) hashes[i] = words[size - count + i].stem_hash;
+    for (std::size_t i = 0; i < count; ++i) hashes[i] = words[size - count + i].hash;
     return run_hash(hashes, count);
   }
 };
 
-// Whether a word continues the run of the words before it (a run may not go
-// on after a word cut after its last letter): the rules of term_counts.h.
-template <class Word>
-bool continues_run(const Word& word) {
-  return word.single_space && !word.cut_before;
+// Takes `word` into the run history: a short token ends the run, a word
+// that does not continue it begins a new one. Calls `on_run(count)` for
+// every run of `count` >= 2 words that ends at `word`, then `on_word()`
+// when `word` is countable; a word cut after its last letter ends the run.
+template <class OnWord, class OnRun>
+void extend_runs(run_history& history, const run_word& word, OnWord on_word, OnRun on_run) {
+  if (!word.countable) {
+    history.clear();
+    return;
+  }
+  if (!word.single_space || word.cut_before) history.clear();
+  history.push(word);
+  on_word();
+  if (!word.stop) {
+    for (std::size_t count = 2; count <= history.size; ++count) {
+      if (!history.last(count)->stop) on_run(count);
+    }
+  }
+  if (word.cut_after) history.clear();
 }
 
-std::uint64_t stem_hash_with(std::string_view token, bool stop_word, std::string& buffer) {
-  if (stop_word) return page_text::hash_word(token) ^ kStopSalt;
-  return page_text::hash_word(s_stem(token, buffer));
+// A raw word as run_word, its stem key appended to `text`.
+run_word make_run_word(const raw_word& raw, std::string& text, std::string& buffer) {
+  run_word word;
+  word.digit_cut = raw.digit_cut;
+  word.capital = raw.capital;
+  word.sentence_start = raw.sentence_start;
+  word.single_space = raw.single_space;
+  word.cut_before = raw.cut_before;
+  word.cut_after = raw.cut_after;
+  if (raw.token.size() < 2) return word;
+  word.countable = true;
+  word.stop = page_text::is_stop_word(raw.token);
+  plural_form form;
+  const std::string_view key = stem_key(raw.token, word.stop, buffer, form);
+  word.form = static_cast<std::uint8_t>(form);
+  word.key = page_text::detail::key_of(key);
+  word.key_start = static_cast<std::uint32_t>(text.size());
+  word.key_size = static_cast<std::uint32_t>(key.size());
+  text += key;
+  return word;
 }
 
 bool is_blank_line(std::string_view kept, std::size_t size) {
@@ -87,43 +156,38 @@ struct run_counting_sink {
   run_filter& filter;
   running_heads& heads;
   run_history history{};
-  std::string stem_buffer{};
+  std::string key_text{};
+  std::string buffer{};
   std::vector<std::uint64_t> pending{};  // the runs of the current line, added at its end
-  // The running-head keys of the current page's first two non-empty lines
-  // and of its last two so far (the newest last).
+  // The running-head keys of the current page's first two non-empty lines,
+  // and the texts of its last two so far (the newest last), whose keys are
+  // made when the page ends.
   std::uint64_t first_keys[2] = {};
-  std::uint64_t last_keys[2] = {};
+  std::string last_lines[2] = {};
+  std::size_t last_sizes[2] = {};
   std::size_t nonblank_lines = 0;
 
-  void on_word(const raw_word& word) {
-    if (word.token.size() < 2) {
-      history.clear();
-      return;
-    }
-    if (!continues_run(word)) history.clear();
-    run_word entry;
-    entry.stop = page_text::is_stop_word(word.token);
-    entry.stem_hash = stem_hash_with(word.token, entry.stop, stem_buffer);
-    history.push(entry);
-    if (!entry.stop) {
-      for (std::size_t count = 2; count <= history.size; ++count) {
-        if (history.words[history.size - count].stop) continue;
-        const std::uint64_t hash = history.hash_of_last(count);
-        filter.prefetch(hash);
-        pending.push_back(hash);
-      }
-    }
-    if (word.cut_after) history.clear();
+  void on_word(const raw_word& raw) {
+    key_text.clear();
+    const run_word word = make_run_word(raw, key_text, buffer);
+    extend_runs(
+        history, word, [] {},
+        [&](std::size_t count) {
+          const std::uint64_t hash = history.hash_of_last(count);
+          filter.prefetch(hash);
+          pending.push_back(hash);
+        });
   }
 
   void on_line(std::string_view kept, std::size_t size) {
     for (const std::uint64_t hash : pending) filter.add(hash);
     pending.clear();
     if (is_blank_line(kept, size)) return;
-    const std::uint64_t key = running_head_key(kept, size);
-    if (nonblank_lines < 2) first_keys[nonblank_lines] = key;
-    last_keys[0] = last_keys[1];
-    last_keys[1] = key;
+    if (nonblank_lines < 2) first_keys[nonblank_lines] = running_head_key(kept, size);
+    std::swap(last_lines[0], last_lines[1]);
+    last_lines[1].assign(kept.substr(0, std::min<std::size_t>(kept.size(), 101)));
+    last_sizes[0] = last_sizes[1];
+    last_sizes[1] = size;
     ++nonblank_lines;
   }
 
@@ -131,74 +195,52 @@ struct run_counting_sink {
     history.clear();
     // On a page of fewer than four such lines, some are among the first two
     // and the last two at once; add_page counts each key once.
-    const std::uint64_t keys[4] = {first_keys[0], first_keys[1], last_keys[0], last_keys[1]};
+    std::uint64_t keys[4] = {first_keys[0], first_keys[1], 0, 0};
+    for (std::size_t i = 0; i < 2 && i < nonblank_lines; ++i) {
+      keys[3 - i] = running_head_key(last_lines[1 - i], last_sizes[1 - i]);
+    }
     heads.add_page(keys, 4);
-    first_keys[0] = first_keys[1] = last_keys[0] = last_keys[1] = 0;
+    first_keys[0] = first_keys[1] = 0;
     nonblank_lines = 0;
   }
 };
 
-// The second reading.
+// The second reading. The words of a line wait for its end, when its kind
+// is known; meanwhile their stems' slots and the filter blocks of their
+// runs are fetched.
 struct term_counting_sink {
   const run_filter& filter;
   bool keep_spellings;
   term_counts& counts;
   line_classifier classifier;
-  std::string stem_buffer{};
-  std::vector<run_word> line{};  // the raw words of the current line; a short token as kNoWord
-  run_history history{};
+  std::vector<run_word> line{};
+  std::string line_keys{};  // the stem keys of the line's words, one after another
+  std::string buffer{};
+  run_history ahead{};    // the runs as the words come, for fetching ahead
+  run_history history{};  // the runs as the words are counted
+  // The spellings with a capital of the line's words, with their places in
+  // the line: counted once their stems are known.
+  std::vector<std::pair<std::string, std::size_t>> pending_spellings{};
   std::uint64_t page = 0;
   bool page_counted = false;
 
-  page_text::word_id intern(std::string_view token) {
-    const page_text::word_id id = page_text::intern_word(counts.tokens, token);
-    if (id < counts.token_counts.size()) return id;
-    const bool stop = page_text::is_stop_word(token);
-    std::string key;
-    if (stop) {
-      key = "\x01";
-      key += token;
-    } else {
-      key = s_stem(token, stem_buffer);
+  void on_word(const raw_word& raw) {
+    run_word word = make_run_word(raw, line_keys, buffer);
+    if (word.countable) {
+      page_text::prefetch_slot(counts.stems, word.key);
+      if (keep_spellings && has_capital(raw.spelling)) {
+        pending_spellings.emplace_back(raw.spelling, line.size());
+      }
     }
-    const std::uint32_t before = page_text::word_count(counts.stems);
-    const page_text::word_id stem = page_text::intern_word(counts.stems, key);
-    if (stem == before) {
-      counts.stem_hashes.push_back(stem_hash_with(token, stop, stem_buffer));
-      counts.stem_figures.emplace_back();
-    }
-    counts.stem_of.push_back(stem);
-    counts.token_counts.push_back(0);
-    counts.token_is_stop.push_back(stop);
-    return id;
-  }
-
-  void count_spelling(page_text::word_id id, std::string_view spelling) {
-    if (std::none_of(spelling.begin(), spelling.end(),
-                     [](char c) { return c >= 'A' && c <= 'Z'; })) {
-      return;
-    }
-    auto& entry = counts.spellings[std::string(spelling)];
-    entry.first = id;
-    ++entry.second;
-  }
-
-  void on_word(const raw_word& word) {
-    run_word entry;
-    if (word.token.size() >= 2) {
-      entry.token = intern(word.token);
-      entry.stem = counts.stem_of[entry.token];
-      entry.stem_hash = counts.stem_hashes[entry.stem];
-      entry.stop = counts.token_is_stop[entry.token];
-      if (keep_spellings) count_spelling(entry.token, word.spelling);
-    }
-    entry.digit_cut = word.digit_cut;
-    entry.capital = word.capital;
-    entry.sentence_start = word.sentence_start;
-    entry.single_space = word.single_space;
-    entry.cut_before = word.cut_before;
-    entry.cut_after = word.cut_after;
-    line.push_back(entry);
+    extend_runs(
+        ahead, word, [] {},
+        [&](std::size_t count) {
+          const std::uint64_t hash = ahead.hash_of_last(count);
+          filter.prefetch(hash);
+          word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
+          word.run_hashes[count - 2] = hash;
+        });
+    line.push_back(word);
     if (line.size() >= kLongLine) count_line(line_kind::text);
   }
 
@@ -207,12 +249,29 @@ struct term_counting_sink {
   }
 
   void on_page_end() {
+    ahead.clear();
     history.clear();
     ++page;
     page_counted = false;
   }
 
-  static void add_occurrence(term_figures& f, const run_word* words, std::size_t count,
+  std::uint32_t intern(run_word& word) {
+    const std::string_view key(line_keys.data() + word.key_start, word.key_size);
+    const std::uint32_t stem = page_text::intern_word(counts.stems, key, word.key);
+    if (stem == counts.stem_terms.size()) {
+      counts.stem_terms.emplace_back();
+      counts.stem_terms.back().stop = word.stop;
+    }
+    return stem;
+  }
+
+  static bool has_capital(std::string_view spelling) {
+    return std::any_of(spelling.begin(), spelling.end(),
+                       [](char c) { return c >= 'A' && c <= 'Z'; });
+  }
+
+  template <class Word>
+  static void add_occurrence(term_figures& f, const Word* words, std::size_t count,
                              std::uint64_t page) {
     if (f.occurrences == 0) {
       f.first_page = page;
@@ -240,9 +299,9 @@ struct term_counting_sink {
     }
   }
 
-  run_term& find_or_add_run(const run_word* words, std::size_t count, std::uint64_t hash) {
+  run_term& find_or_add_run(const run_link* words, std::size_t count, std::uint64_t hash) {
     if (counts.run_slots.empty()) counts.run_slots.assign(1024, 0);
-    std::uint64_t mask = counts.run_slots.size() - 1;
+    const std::uint64_t mask = counts.run_slots.size() - 1;
     for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = counts.run_slots[i];
       if (slot == 0) {
@@ -258,14 +317,14 @@ struct term_counting_sink {
       run_term& run = counts.runs[slot - 1];
       if (run.hash == hash && run.size == count &&
           std::equal(words, words + count, run.stems,
-                     [](const run_word& w, std::uint32_t stem) { return w.stem == stem; })) {
+                     [](const run_link& w, std::uint32_t stem) { return w.stem == stem; })) {
         return run;
       }
     }
   }
 
   void grow_runs() {
-    std::vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
+    term_counts::large_vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
     const std::uint64_t mask = slots.size() - 1;
     for (std::size_t r = 0; r < counts.runs.size(); ++r) {
       std::uint64_t i = counts.runs[r].hash & mask;
@@ -275,71 +334,100 @@ struct term_counting_sink {
     counts.run_slots.swap(slots);
   }
 
-  void add_form(run_term& run, const run_word* words, std::size_t count) {
-    std::uint32_t* link = &run.first_form;
-    // first_form holds index + 1, as `next` does.
-    while (*link != 0) {
-      run_form& form = counts.run_forms[*link - 1];
-      if (std::equal(words, words + count, form.tokens,
-                     [](const run_word& w, page_text::word_id t) { return w.token == t; })) {
-        ++form.count;
-        return;
-      }
-      link = &form.next;
-    }
-    run_form form;
-    for (std::size_t k = 0; k < count; ++k) form.tokens[k] = words[k].token;
-    form.count = 1;
-    counts.run_forms.push_back(form);
-    // push_back may have moved the forms: find the link again.
-    link = &run.first_form;
-    while (*link != 0) link = &counts.run_forms[*link - 1].next;
-    *link = static_cast<std::uint32_t>(counts.run_forms.size());
-  }
-
-  void count_word(const run_word& entry) {
-    if (entry.token == page_text::kNoWord) {
-      history.clear();
+  void add_form(run_term& run, const run_link* words, std::size_t count) {
+    std::uint8_t form = 0;
+    for (std::size_t k = 0; k < count; ++k)
+      form = static_cast<std::uint8_t>(form | words[k].form << (2 * k));
+    if (run.first_form_count == 0 || run.first_form == form) {
+      run.first_form = form;
+      ++run.first_form_count;
       return;
     }
-    page_counted = true;
-    ++counts.token_counts[entry.token];
-    if (entry.stop) counts.any_stop_word = true;
-    if (!continues_run(entry)) history.clear();
-    history.push(entry);
-    if (!entry.stop) {
-      add_occurrence(counts.stem_figures[entry.stem], &entry, 1, page);
-      for (std::size_t count = 2; count <= history.size; ++count) {
-        const run_word* words = history.words + history.size - count;
-        if (words[0].stop) continue;
-        const std::uint64_t hash = history.hash_of_last(count);
-        if (filter.count(hash) < 3) continue;
-        run_term& run = find_or_add_run(words, count, hash);
-        add_occurrence(run.figures, words, count, page);
-        add_form(run, words, count);
+    std::uint32_t* link = &run.more_forms;
+    while (*link != 0) {
+      run_form& other = counts.run_forms[*link - 1];
+      if (other.form == form) {
+        ++other.count;
+        return;
       }
+      link = &other.next;
     }
-    if (entry.cut_after) history.clear();
+    const std::uint32_t index = static_cast<std::uint32_t>(counts.run_forms.size()) + 1;
+    *link = index;  // set before push_back, which may move the forms
+    counts.run_forms.push_back({form, 1, 0});
+  }
+
+  void count_word(const run_word& word) {
+    if (word.countable) page_counted = true;
+    extend_runs(
+        history, word,
+        [&] {
+          stem_term& term = counts.stem_terms[word.stem];
+          ++term.forms[word.form];
+          if (word.stop) {
+            counts.any_stop_word = true;
+          } else {
+            add_occurrence(term.figures, &word, 1, page);
+          }
+        },
+        [&](std::size_t count) {
+          // The same runs as when the word came (`ahead`), with their hashes.
+          if ((word.passing & 1u << (count - 2)) == 0) return;
+          const std::uint64_t hash = word.run_hashes[count - 2];
+          const run_link* words = history.last(count);
+          run_term& run = find_or_add_run(words, count, hash);
+          add_occurrence(run.figures, words, count, page);
+          add_form(run, words, count);
+        });
   }
 
   void count_line(line_kind kind) {
-    const bool prose = std::any_of(line.begin(), line.end(), [](const run_word& w) {
-      return w.token != page_text::kNoWord && w.stop;
-    });
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      line[i].kind = kind;
-      line[i].prose = prose;
-      count_word(line[i]);
+    bool prose = false;
+    for (run_word& word : line) {
+      if (!word.countable) continue;
+      word.stem = intern(word);
+      __builtin_prefetch(&counts.stem_terms[word.stem]);
+      prose = prose || word.stop;
+    }
+    // Each step asks for what the next one reads while it goes through the
+    // line: the stems' figures, then the slots of the runs that pass.
+    for (run_word& word : line) {
+      for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
+        if ((word.runs & 1u << k) == 0 || filter.count(word.run_hashes[k]) < 3) continue;
+        word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
+        if (!counts.run_slots.empty()) {
+          __builtin_prefetch(&counts.run_slots[word.run_hashes[k] & (counts.run_slots.size() - 1)]);
+        }
+      }
+    }
+    for (auto& [spelling, index] : pending_spellings) {
+      spelling_count& entry = counts.spellings[spelling];
+      entry.stem = line[index].stem;
+      entry.form = line[index].form;
+      ++entry.count;
+    }
+    pending_spellings.clear();
+    for (run_word& word : line) {
+      word.kind = kind;
+      word.prose = prose;
+      count_word(word);
     }
     line.clear();
+    line_keys.clear();
   }
 };
 
 }  // namespace
 
-std::uint64_t stem_hash(std::string_view token, bool stop_word) {
-  std::string buffer;
-  return stem_hash_with(token, stop_word, buffer);
+std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form) {
+  const std::string_view key = page_text::word_text(counts.stems, stem);
+  std::string token;
+  if (counts.stem_terms[stem].stop) {
+    token = key.substr(1);
+  } else {
+    append_plural_form(token, key, static_cast<plural_form>(form));
+  }
+  return token;
 }
 
 std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
@@ -370,15 +458,20 @@ page_text::read_status count_terms(int fd, const run_filter& filter, const runni
 }
 
 std::uint64_t distinct_counted_words(const term_counts& counts) {
-  const auto stops = std::count(counts.token_is_stop.begin(), counts.token_is_stop.end(), true);
-  return counts.token_is_stop.size() - static_cast<std::uint64_t>(stops) +
-         (counts.any_stop_word ? 1 : 0);
+  std::uint64_t words = counts.any_stop_word ? 1 : 0;
+  for (const stem_term& term : counts.stem_terms) {
+    if (term.stop) continue;
+    for (const std::uint64_t n : term.forms) words += n > 0 ? 1 : 0;
+  }
+  return words;
 }
 
 const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, std::size_t count) {
   if (counts.run_slots.empty()) return nullptr;
   std::uint64_t hashes[kMaxRunWords];
-  for (std::size_t i = 0; i < count; ++i) hashes[i] = counts.stem_hashes[stems[i]];
+  for (std::size_t i = 0; i < count; ++i) {
+    hashes[i] = page_text::detail::key_of(page_text::word_text(counts.stems, stems[i])).hash;
+  }
   const std::uint64_t hash = run_hash(hashes, count);
   const std::uint64_t mask = counts.run_slots.size() - 1;
   for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {

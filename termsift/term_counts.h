@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "large_allocator.h"
 #include "line_kinds.h"
 #include "page_scan.h"
 #include "run_filter.h"
@@ -51,47 +52,65 @@ struct term_figures {
   std::uint64_t digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
 };
 
-// A run of several words, counted exactly.
+// A term of one word: a stem, with its figures and the occurrences of each
+// of its forms.
+struct stem_term {
+  term_figures figures;
+  std::uint64_t forms[3] = {};  // by plural_form
+  bool stop = false;            // a stop word, which is no term of its own
+};
+
+// A run of several words, counted exactly. Its forms are told apart by the
+// plural forms of its words, two bits each, the first word lowest.
 struct run_term {
   std::uint32_t stems[kMaxRunWords] = {};
   std::uint32_t size = 0;
   std::uint64_t hash = 0;
   term_figures figures;
-  std::uint32_t first_form = 0;  // index into run_forms; forms are chained by `next`
+  std::uint64_t first_form_count = 0;
+  std::uint8_t first_form = 0;
+  std::uint32_t more_forms = 0;  // index + 1 into run_forms, 0 for none
 };
 
-// One form of a run: its tokens as written (lower-cased).
 struct run_form {
-  page_text::word_id tokens[kMaxRunWords] = {};
+  std::uint8_t form = 0;
   std::uint64_t count = 0;
   std::uint32_t next = 0;  // index + 1 of the next form of the same run, 0 for none
 };
 
+// A spelling with a capital, as written: the token it is a spelling of.
+struct spelling_count {
+  std::uint32_t stem = 0;
+  std::uint8_t form = 0;
+  std::uint64_t count = 0;
+};
+
 // Everything the two readings learn.
 struct term_counts {
-  page_text::word_table tokens;             // every token of two bytes or more, stop words too
-  std::vector<std::uint32_t> stem_of;       // by token id
-  std::vector<std::uint64_t> token_counts;  // by token id
-  std::vector<bool> token_is_stop;          // by token id
-  page_text::word_table stems;              // stem keys ("\x01" + token for a stop word)
-  std::vector<std::uint64_t> stem_hashes;   // by stem id
-  std::vector<term_figures> stem_figures;   // by stem id: the terms of one word
-  std::vector<run_term> runs;               // the runs the filter let through
-  std::vector<std::uint32_t> run_slots;     // open addressing: index + 1 into runs, 0 empty
+  // The stem keys: the S-stem of a token that is not a stop word, "\x01"
+  // and the token for a stop word, which so shares its stem with nothing.
+  page_text::word_table stems;
+  // The large arrays that are read at random places are mapped in huge
+  // pages (large_allocator.h).
+  template <class T>
+  using large_vector = std::vector<T, page_text::large_allocator<T>>;
+  large_vector<stem_term> stem_terms;  // by stem id
+  large_vector<run_term> runs;         // the runs the filter let through
+  // Open addressing: index + 1 into runs, 0 for an empty slot.
+  large_vector<std::uint32_t> run_slots;
   std::vector<run_form> run_forms;
-  // When spellings are kept: every spelling with a capital, with its token
-  // and count. A token's other occurrences are written in lower case.
-  std::unordered_map<std::string, std::pair<page_text::word_id, std::uint64_t>> spellings;
+  // When spellings are kept: every spelling with a capital. A token's other
+  // occurrences are written in lower case.
+  std::unordered_map<std::string, spelling_count> spellings;
   std::uint64_t page_count = 0;  // pages, as the word counting numbers them
   bool any_stop_word = false;
 };
 
-// The hash of a stem key, as both readings compute it from the token: the
-// S-stem of a token that is not a stop word, the token itself with a salt
-// for a stop word.
-std::uint64_t stem_hash(std::string_view token, bool stop_word);
+// The token that `stem` and `form` make (plural_form, two bits).
+std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form);
 
-// The hash of a run of stems, from the hashes of its stems in order.
+// The hash of a run of stems, from the word-table hashes of its stem keys
+// in order.
 std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count);
 
 // The first reading: counts every run of `fd` in `filter` and the

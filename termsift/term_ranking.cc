@@ -49,15 +49,20 @@ struct scored {
   bool run = false;
 };
 
+// The plural form of word `k` in the form bits of a run.
+std::uint8_t form_at(std::uint8_t forms, std::uint32_t k) {
+  return static_cast<std::uint8_t>((forms >> (2 * k)) & 3u);
+}
+
 class ranking {
  public:
   explicit ranking(const term_counts& counts) : counts_(counts) { choose_word_forms(); }
 
   std::vector<candidate> rank(std::uint64_t top) {
     std::vector<scored> all;
-    for (std::uint32_t stem = 0; stem < counts_.stem_figures.size(); ++stem) {
-      const term_figures& f = counts_.stem_figures[stem];
-      if (f.occurrences < 3 || word_forms_[stem] == page_text::kNoWord) continue;
+    for (std::uint32_t stem = 0; stem < counts_.stem_terms.size(); ++stem) {
+      const stem_term& term = counts_.stem_terms[stem];
+      if (term.stop || term.figures.occurrences < 3) continue;
       all.push_back({word_score(stem), stem, false});
     }
     const std::vector<bool> inside = inside_longer_runs();
@@ -85,70 +90,71 @@ class ranking {
   }
 
  private:
-  std::string_view token_text(page_text::word_id id) const {
-    return page_text::word_text(counts_.tokens, id);
-  }
-
-  // The most frequent token of every stem that is not a stop word; on a tie
-  // the first in byte order.
+  // The most frequent form of every stem; on a tie the first in byte order.
   void choose_word_forms() {
-    word_forms_.assign(counts_.stem_figures.size(), page_text::kNoWord);
-    for (page_text::word_id t = 0; t < counts_.token_counts.size(); ++t) {
-      if (counts_.token_is_stop[t] || counts_.token_counts[t] == 0) continue;
-      page_text::word_id& best = word_forms_[counts_.stem_of[t]];
-      if (best == page_text::kNoWord || counts_.token_counts[t] > counts_.token_counts[best] ||
-          (counts_.token_counts[t] == counts_.token_counts[best] &&
-           token_text(t) < token_text(best))) {
-        best = t;
+    word_forms_.assign(counts_.stem_terms.size(), 0);
+    for (std::uint32_t stem = 0; stem < counts_.stem_terms.size(); ++stem) {
+      const stem_term& term = counts_.stem_terms[stem];
+      std::uint8_t best = 0;
+      for (std::uint8_t f = 1; f < 3; ++f) {
+        if (term.forms[f] > term.forms[best] ||
+            (term.forms[f] == term.forms[best] && term.forms[f] > 0 &&
+             token_of(counts_, stem, f) < token_of(counts_, stem, best))) {
+          best = f;
+        }
       }
+      word_forms_[stem] = best;
     }
   }
 
   double word_score(std::uint32_t stem) const {
-    double s = evidence(counts_.stem_figures[stem], counts_.page_count);
-    const std::string_view word = token_text(word_forms_[stem]);
+    double s = evidence(counts_.stem_terms[stem].figures, counts_.page_count);
+    const std::string word = token_of(counts_, stem, word_forms_[stem]);
     if (is_function_word(word)) s *= kFunctionWord;
     if (is_number_word(word)) s *= kNumberWord;
     if (word.size() == 2) s *= kTwoLetters;
     return s;
   }
 
-  // The most frequent form of run `r`; on a tie the first in byte order of
-  // its text.
-  const run_form& run_form_of(std::uint32_t r) const {
-    const run_term& run = counts_.runs[r];
-    const run_form* best = nullptr;
-    for (std::uint32_t link = run.first_form; link != 0;) {
-      const run_form& form = counts_.run_forms[link - 1];
-      if (best == nullptr || form.count > best->count ||
-          (form.count == best->count && form_text(form, run.size) < form_text(*best, run.size))) {
-        best = &form;
-      }
-      link = form.next;
-    }
-    return *best;
-  }
-
-  std::string form_text(const run_form& form, std::uint32_t size) const {
+  std::string form_text(const run_term& run, std::uint8_t forms) const {
     std::string text;
-    for (std::uint32_t k = 0; k < size; ++k) {
+    for (std::uint32_t k = 0; k < run.size; ++k) {
       if (k > 0) text += ' ';
-      text += token_text(form.tokens[k]);
+      text += token_of(counts_, run.stems[k], form_at(forms, k));
     }
     return text;
+  }
+
+  // The most frequent form of `run`; on a tie the first in byte order of
+  // its text.
+  std::uint8_t run_form_of(const run_term& run) const {
+    std::uint8_t best = run.first_form;
+    std::uint64_t best_count = run.first_form_count;
+    for (std::uint32_t link = run.more_forms; link != 0;) {
+      const run_form& other = counts_.run_forms[link - 1];
+      if (other.count > best_count ||
+          (other.count == best_count && form_text(run, other.form) < form_text(run, best))) {
+        best = other.form;
+        best_count = other.count;
+      }
+      link = other.next;
+    }
+    return best;
   }
 
   double run_score(std::uint32_t r) const {
     const run_term& run = counts_.runs[r];
     const term_figures& f = run.figures;
     double s = evidence(f, counts_.page_count);
-    const std::uint64_t ends = std::min(counts_.stem_figures[run.stems[0]].occurrences,
-                                        counts_.stem_figures[run.stems[run.size - 1]].occurrences);
+    const std::uint64_t ends =
+        std::min(counts_.stem_terms[run.stems[0]].figures.occurrences,
+                 counts_.stem_terms[run.stems[run.size - 1]].figures.occurrences);
     s *= kRunWeight * std::sqrt(static_cast<double>(f.occurrences) / static_cast<double>(ends));
     s *= 1 + kRunHeadingWeight * static_cast<double>(f.heading);
-    const run_form& form = run_form_of(r);
-    if (is_function_word(token_text(form.tokens[0])) ||
-        is_function_word(token_text(form.tokens[run.size - 1]))) {
+    const std::uint8_t forms = run_form_of(run);
+    if (is_function_word(token_of(counts_, run.stems[0], form_at(forms, 0))) ||
+        is_function_word(
+            token_of(counts_, run.stems[run.size - 1], form_at(forms, run.size - 1)))) {
       s *= kFunctionWord;
     }
     return s;
@@ -179,23 +185,27 @@ class ranking {
     candidate term;
     term.score = s.score;
     if (!s.run) {
-      term.figures = counts_.stem_figures[s.index];
+      term.figures = counts_.stem_terms[s.index].figures;
       term.size = 1;
-      term.form[0] = word_forms_[s.index];
-      term.text = token_text(term.form[0]);
+      term.stems[0] = s.index;
+      term.forms[0] = word_forms_[s.index];
+      term.text = token_of(counts_, s.index, term.forms[0]);
       return term;
     }
     const run_term& run = counts_.runs[s.index];
-    const run_form& form = run_form_of(s.index);
+    const std::uint8_t forms = run_form_of(run);
     term.figures = run.figures;
     term.size = run.size;
-    std::copy(form.tokens, form.tokens + run.size, term.form);
-    term.text = form_text(form, run.size);
+    for (std::uint32_t k = 0; k < run.size; ++k) {
+      term.stems[k] = run.stems[k];
+      term.forms[k] = form_at(forms, k);
+    }
+    term.text = form_text(run, forms);
     return term;
   }
 
   const term_counts& counts_;
-  std::vector<page_text::word_id> word_forms_;  // by stem id
+  std::vector<std::uint8_t> word_forms_;  // by stem id
 };
 
 }  // namespace
@@ -206,37 +216,45 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
 }
 
 void find_spellings(const term_counts& counts, std::vector<candidate>& terms) {
-  // Per token of the terms: the best spelling with a capital so far, its
-  // count, and the count of all spellings with a capital.
+  // Per word of the terms (stem and form): the best spelling with a
+  // capital, its count, and the count of all spellings with a capital.
   struct choice {
     std::string_view spelling;
     std::uint64_t count = 0;
     std::uint64_t with_capitals = 0;
   };
-  std::unordered_map<page_text::word_id, choice> choices;
+  auto word_key = [](std::uint32_t stem, std::uint8_t form) {
+    return std::uint64_t{stem} << 2 | form;
+  };
+  std::unordered_map<std::uint64_t, choice> choices;
   for (const candidate& term : terms) {
-    for (std::uint32_t k = 0; k < term.size; ++k) choices.emplace(term.form[k], choice{});
+    for (std::uint32_t k = 0; k < term.size; ++k) {
+      choices.emplace(word_key(term.stems[k], term.forms[k]), choice{});
+    }
   }
   for (const auto& [spelling, entry] : counts.spellings) {
-    const auto it = choices.find(entry.first);
+    const auto it = choices.find(word_key(entry.stem, entry.form));
     if (it == choices.end()) continue;
     choice& c = it->second;
-    c.with_capitals += entry.second;
-    if (entry.second > c.count || (entry.second == c.count && spelling < c.spelling)) {
+    c.with_capitals += entry.count;
+    if (entry.count > c.count || (entry.count == c.count && spelling < c.spelling)) {
       c.spelling = spelling;
-      c.count = entry.second;
+      c.count = entry.count;
     }
   }
   for (candidate& term : terms) {
     term.spelling.clear();
     for (std::uint32_t k = 0; k < term.size; ++k) {
       if (k > 0) term.spelling += ' ';
-      const page_text::word_id id = term.form[k];
-      const std::string_view lower = page_text::word_text(counts.tokens, id);
-      const choice& c = choices[id];
-      const std::uint64_t lower_count = counts.token_counts[id] - c.with_capitals;
+      const choice& c = choices[word_key(term.stems[k], term.forms[k])];
+      const stem_term& word = counts.stem_terms[term.stems[k]];
+      const std::uint64_t lower_count = word.forms[term.forms[k]] - c.with_capitals;
       // A spelling with a capital sorts before the lower-case one.
-      term.spelling += c.count >= lower_count && c.count > 0 ? c.spelling : lower;
+      if (c.count > 0 && c.count >= lower_count) {
+        term.spelling += c.spelling;
+      } else {
+        term.spelling += token_of(counts, term.stems[k], term.forms[k]);
+      }
     }
   }
 }

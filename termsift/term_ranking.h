@@ -26,7 +26,8 @@ struct candidate {
   std::string text;  // the term in its most frequent form: tokens joined by single blanks
   double score = 0;
   term_figures figures;
-  page_text::word_id form[kMaxRunWords] = {};  // the tokens of that form
+  std::uint32_t stems[kMaxRunWords] = {};  // that form's words: stem ids
+  std::uint8_t forms[kMaxRunWords] = {};   // and plural forms
   std::uint32_t size = 0;
   std::string spelling;  // filled by find_spellings
 };

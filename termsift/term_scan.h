@@ -106,10 +106,10 @@ void report_word(term_scan_state& state, std::string_view raw, Sink& sink) {
   sink.on_word(word);
 }
 
+// Ends the current line, whose kept text is `kept` and whose length is
+// `size` (CR included).
 template <class Sink>
-void end_line(term_scan_state& state, Sink& sink) {
-  std::string_view kept = state.line;
-  std::size_t size = state.line_size;
+void end_line(term_scan_state& state, std::string_view kept, std::size_t size, Sink& sink) {
   // The CR of a CR LF pair is part of the line end, not of the line.
   if (state.after_cr && size > 0) {
     --size;
@@ -118,6 +118,11 @@ void end_line(term_scan_state& state, Sink& sink) {
   sink.on_line(kept, size);
   state.line.clear();
   state.line_size = 0;
+}
+
+template <class Sink>
+void end_line(term_scan_state& state, Sink& sink) {
+  end_line(state, state.line, state.line_size, sink);
 }
 
 template <class Sink>
@@ -155,11 +160,17 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
     }
     ++i;
     if (c == '\n' || c == page_text::kFormfeed) {
-      keep_line(i - 1);
-      line_start = i;
       // A CR LF pair stands for one white-space byte.
       if (!(c == '\n' && state.after_cr)) ++state.gap;
-      end_line(state, sink);
+      if (state.line_size == 0) {
+        // The whole line is in this block: no copy.
+        const std::size_t size = i - 1 - line_start;
+        end_line(state, std::string_view(data + line_start, std::min(size, kLineKeep)), size, sink);
+      } else {
+        keep_line(i - 1);
+        end_line(state, sink);
+      }
+      line_start = i;
       state.after_cr = false;
       if (c == page_text::kFormfeed) {
         sink.on_page_end();

@@ -3,6 +3,7 @@
 #ifndef TERMSIFT_TERM_WORDS_H_
 #define TERMSIFT_TERM_WORDS_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,19 @@ namespace termsift {
 // or "ss" drops it. Words of three bytes or fewer stay as they are. The
 // result is a view of `word`, or of `buffer` when a "y" is put in.
 std::string_view s_stem(std::string_view word, std::string& buffer);
+
+// How a word is made from its S-stem.
+enum class plural_form : std::uint8_t {
+  same = 0,     // the word is its stem
+  add_s = 1,    // the stem and "s" ("files", "boxes")
+  y_to_ies = 2  // the stem with its "y" made "ies" ("entries")
+};
+
+// s_stem, and how `word` is made from the stem, in `form`.
+std::string_view s_stem(std::string_view word, std::string& buffer, plural_form& form);
+
+// Appends to `out` the word made from `stem` by `form`.
+void append_plural_form(std::string& out, std::string_view stem, plural_form form);
 
 // True for a common English function word (pronoun, auxiliary verb,
 // conjunction, preposition, determiner, such as "you", "can", "which"):
