@@ -59,16 +59,18 @@ class ranking {
   explicit ranking(const term_counts& counts) : counts_(counts) { choose_word_forms(); }
 
   std::vector<candidate> rank(std::uint64_t top) {
+    std::vector<bool> word_inside(counts_.stem_terms.size(), false);
+    std::vector<bool> run_inside(counts_.runs.size(), false);
+    find_inside_longer_runs(word_inside, run_inside);
     std::vector<scored> all;
     for (std::uint32_t stem = 0; stem < counts_.stem_terms.size(); ++stem) {
       const stem_term& term = counts_.stem_terms[stem];
       if (term.stop || term.figures.occurrences < 3) continue;
-      all.push_back({word_score(stem), stem, false});
+      all.push_back({word_score(stem) * (word_inside[stem] ? kInsideLonger : 1.0), stem, false});
     }
-    const std::vector<bool> inside = inside_longer_runs();
     for (std::uint32_t r = 0; r < counts_.runs.size(); ++r) {
       if (counts_.runs[r].figures.occurrences < 3) continue;
-      all.push_back({run_score(r) * (inside[r] ? kInsideLonger : 1.0), r, true});
+      all.push_back({run_score(r) * (run_inside[r] ? kInsideLonger : 1.0), r, true});
     }
     // Only the terms that can be among the best `top` get their text: those
     // scoring at least the top-th score.
@@ -160,25 +162,32 @@ class ranking {
     return s;
   }
 
-  // By run index: whether the run stands, in at least kInsideShare of its
-  // occurrences, inside one longer run of three occurrences or more.
-  std::vector<bool> inside_longer_runs() const {
-    std::vector<bool> inside(counts_.runs.size(), false);
+  // Marks the words (by stem id) and the runs (by run index) that stand,
+  // in at least kInsideShare of their occurrences, inside one longer run of
+  // three occurrences or more: a word of an example sentence that a book
+  // repeats, the two words of a three-word term.
+  void find_inside_longer_runs(std::vector<bool>& words, std::vector<bool>& runs) const {
+    auto inside = [](const term_figures& longer, const term_figures& part) {
+      return static_cast<double>(longer.occurrences) >=
+             kInsideShare * static_cast<double>(part.occurrences);
+    };
     for (const run_term& run : counts_.runs) {
-      if (run.size < 3 || run.figures.occurrences < 3) continue;
+      if (run.figures.occurrences < 3) continue;
+      for (std::uint32_t k = 0; k < run.size; ++k) {
+        const stem_term& word = counts_.stem_terms[run.stems[k]];
+        if (!word.stop && inside(run.figures, word.figures)) words[run.stems[k]] = true;
+      }
       for (std::uint32_t i = 0; i < run.size; ++i) {
         for (std::uint32_t j = i + 2; j <= run.size; ++j) {
           if (j - i == run.size) continue;
           const run_term* part = find_run(counts_, run.stems + i, j - i);
           if (part == nullptr || part->figures.occurrences < 3) continue;
-          if (static_cast<double>(run.figures.occurrences) >=
-              kInsideShare * static_cast<double>(part->figures.occurrences)) {
-            inside[static_cast<std::size_t>(part - counts_.runs.data())] = true;
+          if (inside(run.figures, part->figures)) {
+            runs[static_cast<std::size_t>(part - counts_.runs.data())] = true;
           }
         }
       }
     }
-    return inside;
   }
 
   candidate make_candidate(const scored& s) const {

@@ -8,9 +8,9 @@
 // its occurrences (residual idf). It is lowered for words cut from a digit
 // ("10pt"), for function words and number words, for words of two letters,
 // and, for a run of several words, by how much less often the run occurs
-// than the rarer of its end words. A run that nearly always stands inside
-// one longer run (at least 80 % of its occurrences) ranks with the longer
-// one's leftovers. See the manual page for the reasons.
+// than the rarer of its end words. A word or run that nearly always stands
+// inside one longer run (in at least 80 % of its occurrences) is pushed far
+// down: the longer run is the term. See the manual page for the reasons.
 #ifndef TERMSIFT_TERM_RANKING_H_
 #define TERMSIFT_TERM_RANKING_H_
 
