@@ -148,6 +148,7 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
   while (i < n) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
     if (!page_text::is_white_space(c)) {
+      state.after_cr = false;
       const std::size_t start = i;
       while (i < n && !page_text::is_white_space(static_cast<unsigned char>(data[i]))) ++i;
       if (i == n) {
@@ -155,7 +156,6 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
         break;
       }
       report_word(state, std::string_view(data + start, i - start), sink);
-      state.after_cr = false;
       continue;
     }
     ++i;
