@@ -17,7 +17,8 @@ struct log_sink {
   std::string log;
 
   void on_word(const raw_word& w) {
-    log += std::string(w.token) + "[";
+    log += w.token;
+    log += '[';
     if (w.cut_before) log += 'b';
     if (w.cut_after) log += 'a';
     if (w.digit_cut) log += 'd';
@@ -25,10 +26,18 @@ struct log_sink {
     if (w.single_space) log += 's';
     if (w.sentence_start) log += 'S';
     log += "] ";
-    if (std::string(w.spelling) != std::string(w.token)) log += "=" + std::string(w.spelling) + " ";
+    if (w.spelling != w.token) {
+      log += '=';
+      log += w.spelling;
+      log += ' ';
+    }
   }
   void on_line(std::string_view kept, std::size_t size) {
-    log += "|" + std::string(kept) + "|" + std::to_string(size) + " ";
+    log += '|';
+    log += kept;
+    log += '|';
+    log += std::to_string(size);
+    log += ' ';
   }
   void on_page_end() { log += "# "; }
 };
