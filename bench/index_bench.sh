@@ -6,14 +6,16 @@
 #   bench/index_bench.sh
 #
 # For each book (books/NAME/body.txt.gz and gold.tsv under INDEX_BENCH) it
-# writes the lists and prints one markdown table row per book and K (100,
-# 500, 1000, 2000), then the averages over the books:
+# writes the lists and prints, for each K (100, 500, 1000, 2000), a
+# markdown table with one row per book and the averages over the books, and
+# for each of score.py's metrics a column per list:
 #
-#   rh    recall_head: share of index headings whose rarest word is listed,
-#         or that are listed as a whole term
-#   rm    recall_multi: share of headings of several words listed as a term
-#   p     precision: share of the listed lines that are a word of a heading,
-#         or a heading of several words
+#   recall1       share of the one-word index headings that are listed
+#   recall_head   share of index headings whose rarest word is listed, or
+#                 that are listed as a whole term
+#   precision     share of the listed lines that are a word of a heading, or
+#                 a heading of several words
+#   recall_multi  share of headings of several words listed as a term
 #
 # for cand (termsift 5 candidates --top=2000), tfidf and freq (rank.py), ts5
 # (termsift 5 keywords_only, as far as its list goes) and tfidf3: the tf-idf
@@ -41,10 +43,10 @@ cmake --build "$build" -j"$jobs" --target termsift >/dev/null
 termsift=$build/termsift/termsift
 mkdir -p "$out"
 
-# score LIST BOOKDIR BODY: "k rh p rm" for each K.
+# score LIST BOOKDIR BODY: "k recall1 recall_head precision recall_multi" for each K.
 score() {
   python3 "$bench/score.py" "$2/gold.tsv" "$1" --body "$3" --k 100 500 1000 2000 |
-    awk -F'\t' 'NR > 1 { print $1, $4, $5, $7 }'
+    awk -F'\t' 'NR > 1 { print $1, $3, $4, $5, $7 }'
 }
 
 rows=$out/rows.txt
@@ -72,33 +74,31 @@ for line in open(sys.argv[3], encoding="utf-8", errors="surrogateescape"):
   done
 done
 
-# One row per book and K: each metric of each list, then the averages.
-awk -v methods="cand tfidf tfidf3 freq ts5" '
-  BEGIN { nm = split(methods, m, " ") }
-  { key = $1 SUBSEP $3 SUBSEP $2; rh[key] = $4; p[key] = $5; rm[key] = $6
+# For each K a table: one row per book and the averages; for each metric a
+# column per list.
+awk -v methods="cand tfidf tfidf3 freq ts5" -v metrics="recall1 recall_head precision recall_multi" '
+  BEGIN { nm = split(methods, m, " "); nx = split(metrics, x, " ") }
+  { for (j = 1; j <= nx; j++) v[$1, $3, $2, j] = $(3 + j)
     if (!($1 in seen)) { seen[$1] = 1; books[++nb] = $1 }
     if (!($3 in ks)) { ks[$3] = 1; klist[++nk] = $3 } }
   END {
-    head = "| book | K |"; rule = "|---|---|"
-    for (i = 1; i <= nm; i++) { head = head " rh " m[i] " |"; rule = rule "---|" }
-    head = head " rm cand |"; rule = rule "---|"
-    for (i = 1; i <= nm; i++) { head = head " p " m[i] " |"; rule = rule "---|" }
-    print head; print rule
     for (k = 1; k <= nk; k++) {
       K = klist[k]
+      printf "\nK = %s\n\n", K
+      head = "| book |"; rule = "|---|"
+      for (j = 1; j <= nx; j++)
+        for (i = 1; i <= nm; i++) { head = head " " x[j] " " m[i] " |"; rule = rule "---|" }
+      print head; print rule
       for (b = 1; b <= nb; b++) {
-        line = "| " books[b] " | " K " |"
-        for (i = 1; i <= nm; i++) {
-          v = rh[books[b], K, m[i]]; line = line " " v " |"; srh[K, i] += v }
-        v = rm[books[b], K, "cand"]; line = line " " v " |"; srm[K] += v
-        for (i = 1; i <= nm; i++) {
-          v = p[books[b], K, m[i]]; line = line " " v " |"; sp[K, i] += v }
+        line = "| " books[b] " |"
+        for (j = 1; j <= nx; j++)
+          for (i = 1; i <= nm; i++) {
+            val = v[books[b], K, m[i], j]; line = line " " val " |"; sum[K, j, i] += val }
         print line
       }
-      line = "| **average** | " K " |"
-      for (i = 1; i <= nm; i++) line = line sprintf(" %.3f |", srh[K, i] / nb)
-      line = line sprintf(" %.3f |", srm[K] / nb)
-      for (i = 1; i <= nm; i++) line = line sprintf(" %.3f |", sp[K, i] / nb)
+      line = "| **average** |"
+      for (j = 1; j <= nx; j++)
+        for (i = 1; i <= nm; i++) line = line sprintf(" **%.3f** |", sum[K, j, i] / nb)
       print line
     }
   }' "$rows"
