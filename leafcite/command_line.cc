@@ -10,9 +10,10 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 2> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 3> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
+    {"labels", option_value::none},
 }};
 
 }  // namespace
@@ -20,7 +21,9 @@ constexpr std::array<page_text::option_spec, 2> kOptionSpecs = {{
 const std::string_view kOptionHelp =
     "   Options, before the arguments:\n"
     "      --help       print this text and exit\n"
-    "      --version    print the version and exit\n";
+    "      --version    print the version and exit\n"
+    "      --labels     with one argument, a PDF or a document data file: print\n"
+    "                   each page's number from 1, a tab and its label, and exit\n";
 
 const std::string_view kVersionLine = "leafcite 1.0\n";
 
@@ -36,6 +39,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
       line.options.version = true;
       return line;
     }
+    if (use.name == "labels") line.options.labels = true;
   }
   if (reading.fault == page_text::option_fault::unknown) {
     line.fault = "unknown option: " + std::string(reading.fault_text);

@@ -13,6 +13,7 @@ namespace leafcite {
 struct options {
   bool help = false;     // --help: the usage text and the option lines, exit 0
   bool version = false;  // --version: the version line, exit 0
+  bool labels = false;   // --labels: the page labels of one PDF or data file
 };
 
 // The command line as read: the options, the positional arguments, and the

@@ -2,9 +2,11 @@
 // text, the pages on which it occurs.
 //
 //   leafcite <doc. text fn> <keywords fn> [<doc. data fn>]
+//   leafcite --labels <PDF or doc. data fn>
 //
 // The keyword source is read first ("-" is standard input), then the
-// document data file, then the page text in one pass; the reference lines go
+// document data file (or a PDF for its labels), then the page text in one
+// pass (the page text of a PDF is made first, with the PDF's labels); the reference lines go
 // to standard output, every message to standard error. Exit status 0 when
 // the references were written, 1 otherwise.
 #include <fcntl.h>
@@ -17,8 +19,11 @@
 
 #include "command_line.h"
 #include "keyword_list.h"
+#include "label_listing.h"
+#include "label_source.h"
 #include "long_options.h"
 #include "messages.h"
+#include "page_input.h"
 #include "page_labels.h"
 #include "phrase_scanner.h"
 #include "reference_output.h"
@@ -63,6 +68,13 @@ int run(const std::vector<std::string_view>& arguments) {
     return 1;
   }
   const std::vector<std::string> args(line.positional.begin(), line.positional.end());
+  if (line.options.labels) {
+    if (args.size() != 1) {
+      leafcite::write_usage();
+      return 1;
+    }
+    return leafcite::list_labels(args[0]);
+  }
   if (args.size() != 2 && args.size() != 3) {
     leafcite::write_usage();
     return 1;
@@ -82,37 +94,57 @@ int run(const std::vector<std::string_view>& arguments) {
     if (status != read_status::ok) return open_failure(keywords_name);
   }
 
+  // The third argument, a document data file or a PDF, gives the labels;
+  // they must then be for as many pages as the page text has.
   leafcite::page_labels labels;
   bool page_labels_valid = false;
   if (args.size() == 3) {
     const std::string& data_name = args[2];
-    const leafcite::page_label_report report =
-        leafcite::read_page_labels(data_name, labels, page_labels_valid);
+    const leafcite::label_reading reading =
+        leafcite::read_label_file(data_name, labels, page_labels_valid);
     // A read error part-way ends the data file like its end: the check of
     // the labels made so far tells whether they can be used.
-    if (report.status == read_status::unreadable) {
+    if (!reading.opened || reading.report.status == read_status::unreadable) {
       write_message("Warning: unable to open file: " + data_name);
+    } else if (reading.is_pdf) {
+      if (reading.pdf == page_text::pdf_status::unsupported) {
+        write_message("Error: this build cannot read PDF files");
+        return 1;
+      }
+      if (reading.pdf != page_text::pdf_status::ok) {
+        write_message("Warning: unable to read PDF: " + data_name);
+      }
     } else {
-      if (report.defaulted_labels > 0) {
-        write_message("Error: page label style not given; defaulting to numbers",
-                      report.defaulted_labels);
-      }
-      if (!page_labels_valid) {
-        write_message("Warning: page labels not parsed from data file.");
-        write_message("Num Pages: " + std::to_string(report.number_of_pages) +
-                      ", Num Labels: " + std::to_string(leafcite::label_count(labels)));
-      }
+      leafcite::report_data_file(reading.report, labels, page_labels_valid);
     }
   }
+  const bool labels_to_check = page_labels_valid;
 
   leafcite::keyword_pages result;
   {
-    const int fd = ::open(text_name.c_str(), O_RDONLY);
+    const int fd = ::open(text_name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return open_failure(text_name);
-    const read_status status = leafcite::scan_keyword_phrases(fd, result, keywords);
+    // A PDF as page text brings its own labels, unless a third argument
+    // gave them.
+    const page_text::page_input input =
+        page_text::open_page_input(fd, text_name, {.text = true, .labels = args.size() == 2});
+    if (input.is_pdf) {
+      if (!leafcite::report_pdf_status(input.pdf, text_name)) return 1;
+      if (args.size() == 2) {
+        leafcite::add_rendered_labels(labels, input.labels);
+        page_labels_valid = !input.labels.empty();
+      }
+    }
+    const read_status status = leafcite::scan_keyword_phrases(input.fd, result, keywords,
+                                                              page_text::kBlockSize, input.lead);
     ::close(fd);
     if (status == read_status::unreadable) return open_failure(text_name);
     if (status == read_status::read_error) return read_failure(text_name);
+  }
+  if (labels_to_check && result.text_pages != leafcite::label_count(labels)) {
+    write_message("Warning: the page text has " + std::to_string(result.text_pages) +
+                  " pages, the page labels are for " +
+                  std::to_string(leafcite::label_count(labels)) + " pages");
   }
 
   if (!leafcite::write_references(stdout, result, labels, page_labels_valid)) {

@@ -1,5 +1,7 @@
 #include "phrase_scanner.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 namespace leafcite {
@@ -43,6 +45,22 @@ struct phrase_sink {
   }
 
   void on_formfeed() { ++page; }
+
+  // Whether a byte that is not white space follows the last formfeed so
+  // far, for the page count; the block comes before it is lower-cased, which
+  // changes no byte's class.
+  bool text_after_formfeed = false;
+  void on_block(const char* data, std::size_t size) {
+    const void* formfeed = ::memrchr(data, page_text::kFormfeed, size);
+    std::size_t from = 0;
+    if (formfeed != nullptr) {
+      from = static_cast<std::size_t>(static_cast<const char*>(formfeed) - data) + 1;
+      text_after_formfeed = false;
+    }
+    for (std::size_t i = from; i < size && !text_after_formfeed; ++i) {
+      text_after_formfeed = !page_text::is_white_space(static_cast<unsigned char>(data[i]));
+    }
+  }
 
   // The token added last is forgotten with its run, so that a keyword that
   // comes back after other words is recorded again on its new page.
@@ -90,10 +108,12 @@ std::vector<page_text::word_id> sorted_phrases(const keyword_pages& result) {
 }
 
 page_text::read_status scan_keyword_phrases(int fd, keyword_pages& result,
-                                            const keyword_list& keywords, std::size_t block_size) {
+                                            const keyword_list& keywords, std::size_t block_size,
+                                            std::string_view lead) {
   phrase_sink sink{keywords, result};
-  const page_text::read_status status = page_text::scan_page_text(fd, sink, block_size);
+  const page_text::read_status status = page_text::scan_page_text(fd, sink, block_size, lead);
   if (!sink.phrase.empty()) sink.finish_run();
+  result.text_pages = sink.page + (sink.text_after_formfeed ? 1 : 0);
   return status;
 }
 

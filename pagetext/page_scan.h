@@ -29,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -240,12 +241,16 @@ void scan_counted_block(char* data, std::size_t n, std::uint64_t* white,
 
 // Reads `fd` to its end in blocks of `block_size` bytes (tests use tiny
 // blocks to put block ends everywhere) and reports its words to `sink`.
+// `lead` holds bytes of the input that were read from `fd` already (to look
+// at its first bytes, where it cannot be repositioned): they are taken first,
+// as the input's first blocks, and count as a successful first read.
 //
 // Each block is first lower-cased and classified as a whole (see
 // classify_block), so that word ends and letters are found by bit scans
 // rather than by a branch on every byte.
 template <class Sink>
-read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize) {
+read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize,
+                           std::string_view lead = {}) {
   constexpr bool kEveryWord = Sink::kEveryWord;
   // Room for padding with blanks up to a whole number of 64-byte groups, at
   // least one: a blank after the data ends the last word of the block.
@@ -260,7 +265,15 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
   read_status status = read_status::ok;
 
   for (;;) {
-    ssize_t got = read_block(fd, block.get(), block_size);
+    ssize_t got = 0;
+    if (!lead.empty()) {
+      const std::size_t taken = std::min(lead.size(), block_size);
+      std::memcpy(block.get(), lead.data(), taken);
+      lead.remove_prefix(taken);
+      got = static_cast<ssize_t>(taken);
+    } else {
+      got = read_block(fd, block.get(), block_size);
+    }
     if (got < 0) {
       status = any_read ? read_status::read_error : read_status::unreadable;
       break;

@@ -21,6 +21,7 @@
 #include "keyword_selection.h"
 #include "long_options.h"
 #include "messages.h"
+#include "page_input.h"
 #include "reports.h"
 #include "word_counts.h"
 
@@ -101,6 +102,11 @@ int run(const std::vector<std::string_view>& args) {
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return open_error(name);
   }
+  // A PDF is read as its page text, which the PDF page source makes first.
+  const page_text::page_input input =
+      page_text::open_page_input(fd, name == "-" ? std::string() : name, {});
+  if (input.is_pdf && !report_pdf_status(input.pdf, name)) return 1;
+  fd = input.fd;
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
 
   // The reading_order_repeat report reads the input again from its start.
@@ -134,7 +140,8 @@ int run(const std::vector<std::string_view>& args) {
       count_page_words(fd, text,
                        {.copy_fd = copy_fd,
                         .window_size = weighed,
-                        .final_at_distinct_words = weighed == 2 ? 0 : weighed});
+                        .final_at_distinct_words = weighed == 2 ? 0 : weighed,
+                        .lead = input.lead});
   if (counted.read == page_text::read_status::unreadable) return open_error(name);
   if (counted.read == page_text::read_status::read_error) {
     write_message("error: unable to read file: " + std::string(name));

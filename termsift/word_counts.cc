@@ -270,7 +270,7 @@ count_result count_page_words(int fd, counted_text& text, const count_options& o
                      .final_at_distinct_words = options.final_at_distinct_words};
   sink.totals.cover(page_text::word_count(text.words));
   count_result result;
-  result.read = page_text::scan_page_text(fd, sink, options.block_size);
+  result.read = page_text::scan_page_text(fd, sink, options.block_size, options.lead);
   sink.drain();
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.

@@ -4,6 +4,7 @@
 #define TERMSIFT_WORD_COUNTS_H_
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "page_scan.h"
@@ -61,6 +62,10 @@ struct count_options {
   // with another window size follows. Until then, and always when
   // `window_size` is 0, every page is kept.
   std::uint64_t final_at_distinct_words = 0;
+  // The input's first bytes when they were read from `fd` already (input
+  // that cannot be repositioned, looked at to tell a PDF from page text);
+  // they are counted, and copied, first.
+  std::string_view lead{};
 };
 
 struct count_result {

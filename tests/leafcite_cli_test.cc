@@ -196,7 +196,8 @@ TEST_F(LeafciteRun, LabelsOfTheDataFileAreInForce) {
 }
 
 TEST_F(LeafciteRun, PagesWithoutALabelPrintError) {
-  // Three labels in force, a text of five pages.
+  // Three labels in force, a text of five pages: the counts are reported
+  // once the text is read, and each page without a label with its line.
   const std::string text = file("doc.txt", "index\n\fpage\n\fx\n\findex\n\fpage index\n\f");
   const std::string keywords = file("keywords.txt", "index\npage\n");
   const std::string data = file("doc.data",
@@ -209,6 +210,7 @@ TEST_F(LeafciteRun, PagesWithoutALabelPrintError) {
              "page, B\n"
              "page index, ERROR\n"
              "\n",
+             "Warning: the page text has 5 pages, the page labels are for 3 pages\n"
              "Error: page_labels index out of range\n"
              "Error: page_labels index out of range\n",
              0);
@@ -225,13 +227,14 @@ TEST_F(LeafciteRun, LabelMessagesAndPageNumbersWhenLabelsDoNotFit) {
   const std::string kNotParsed = "Warning: page labels not parsed from data file.\n";
   const Case cases[] = {
       // Two labels made in the unknown style get decimal numbers; the labels
-      // fit, so they are in force.
+      // fit, so they are in force, though for one page more than the text has.
       {"NumberOfPages: 4\n"
        "PageLabelNewIndex: 1\nPageLabelNumStyle: Arabic\n"
        "PageLabelNewIndex: 3\nPageLabelStart: 10\nPageLabelNumStyle: DecimalArabicNumerals\n",
        "index, 1, 10\n\n",
        "Error: page label style not given; defaulting to numbers\n"
-       "Error: page label style not given; defaulting to numbers\n"},
+       "Error: page label style not given; defaulting to numbers\n"
+       "Warning: the page text has 3 pages, the page labels are for 4 pages\n"},
       // Labels that do not fit are not used: pages print as numbers.
       {"NumberOfPages: 2\nPageLabelNewIndex: 1\nPageLabelStart: 7\nPageLabelNewIndex: 5\n",
        "index, 1, 3\n\n", kNotParsed + "Num Pages: 2, Num Labels: 4\n"},
@@ -304,7 +307,8 @@ TEST_F(LeafciteRun, HugeNumbersInTheDataFileCostNothing) {
                                 "PageLabelNewIndex: 1\nPageLabelNumStyle: UppercaseRomanNumerals\n"
                                 "PageLabelNewIndex: 3\nPageLabelStart: 4999\n"
                                 "PageLabelNewIndex: 1000000000\nPageLabelNumStyle: NoNumber\n");
-  expect_run(run(kLeafcite, {text, keywords, many}), "index, I, MMMMCMXCIX\n\n", "", 0);
+  expect_run(run(kLeafcite, {text, keywords, many}), "index, I, MMMMCMXCIX\n\n",
+             "Warning: the page text has 3 pages, the page labels are for 2000000000 pages\n", 0);
 
   // A letter label of label number 1,500,000,000 is 57,692,308 letters long.
   const std::string letters = file("letters.data",
