@@ -216,6 +216,39 @@ TEST_F(LeafciteRun, PagesWithoutALabelPrintError) {
              0);
 }
 
+// Are the pages of the page text counted as the formfeeds, and one more for
+// text after the last, when they are weighed against the labels in force?
+TEST_F(LeafciteRun, PageTextAndLabelsForAnotherNumberOfPages) {
+  const std::string keywords = file("keywords.txt", "index\n");
+  const std::string data = file("doc.data", "NumberOfPages: 2\n");
+  const std::string warning = "Warning: the page text has ";
+  const struct {
+    std::string text;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"index\fx\f", "index, 1\n\n", ""},
+      {"index\fx", "index, 1\n\n", ""},
+      {"index\fx\f \n\t\r\v", "index, 1\n\n", ""},
+      {"\f\f", "\n", ""},
+      {"index\fx\f.", "index, 1\n\n", warning + "3 pages, the page labels are for 2 pages\n"},
+      {"index\fx\f\nindex", "index, 1, ERROR\n\n",
+       warning + "3 pages, the page labels are for 2 pages\n"
+                 "Error: page_labels index out of range\n"},
+      {"index", "index, 1\n\n", warning + "1 pages, the page labels are for 2 pages\n"},
+      {"", "\n", warning + "0 pages, the page labels are for 2 pages\n"},
+      {" \n", "\n", warning + "0 pages, the page labels are for 2 pages\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("[" + c.text + "]");
+    const std::string text = file("doc.txt", c.text);
+    expect_run(run(kLeafcite, {text, keywords, data}), c.out, c.err, 0);
+    // Labels that are not in force are not weighed.
+    expect_run(run(kLeafcite, {text, keywords}),
+               c.out.find("ERROR") == std::string::npos ? c.out : "index, 1, 3\n\n", "", 0);
+  }
+}
+
 TEST_F(LeafciteRun, LabelMessagesAndPageNumbersWhenLabelsDoNotFit) {
   const std::string text = file("doc.txt", "index\f\findex\f");
   const std::string keywords = file("keywords.txt", "index\n");
