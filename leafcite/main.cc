@@ -59,9 +59,10 @@ int run(const std::vector<std::string_view>& arguments) {
   if (line.options.version) return answer(leafcite::kVersionLine);
   if (!line.fault.empty()) {
     write_message("Error: " + line.fault);
-    leafcite::write_usage();
+    if (line.usage_after_fault) leafcite::write_usage();
     return 1;
   }
+  const page_text::word_rules& rules = line.options.rules;
   const std::vector<std::string> args(line.positional.begin(), line.positional.end());
   if (args.size() != 2 && args.size() != 3) {
     leafcite::write_usage();
@@ -75,7 +76,7 @@ int run(const std::vector<std::string_view>& arguments) {
     const bool from_stdin = keywords_name == "-";
     const int fd = from_stdin ? STDIN_FILENO : ::open(keywords_name.c_str(), O_RDONLY);
     if (fd < 0) return open_failure(keywords_name);
-    const read_status status = leafcite::read_keyword_list(fd, keywords);
+    const read_status status = leafcite::read_keyword_list(fd, keywords, rules.unicode);
     if (!from_stdin) ::close(fd);
     // A keyword source that cannot be read to its end would give a list
     // that silently lacks keywords.
@@ -109,7 +110,8 @@ int run(const std::vector<std::string_view>& arguments) {
   {
     const int fd = ::open(text_name.c_str(), O_RDONLY);
     if (fd < 0) return open_failure(text_name);
-    const read_status status = leafcite::scan_keyword_phrases(fd, result, keywords);
+    const read_status status =
+        leafcite::scan_keyword_phrases(fd, result, keywords, page_text::kBlockSize, rules);
     ::close(fd);
     if (status == read_status::unreadable) return open_failure(text_name);
     if (status == read_status::read_error) return read_failure(text_name);

@@ -22,6 +22,7 @@
 #include "long_options.h"
 #include "messages.h"
 #include "reports.h"
+#include "stop_words.h"
 #include "word_counts.h"
 
 namespace {
@@ -60,12 +61,13 @@ constexpr const char* kReadingOrderRepeatTitle =
 // Writes a reading-order report by reading the input again: its title line,
 // the keyword line read from the start of the input, and an empty line.
 // False when the input cannot be read again.
-bool write_reread_report(const char* title, int fd, const keyword_set& keywords, bool repeat) {
+bool write_reread_report(const char* title, int fd, const keyword_set& keywords, bool repeat,
+                         const page_text::word_rules& rules) {
   std::fputs(title, stdout);
   // Input that cannot be repositioned gives an empty keyword line; a pipe
   // never gets here, since it is read from its copy.
   if (::lseek(fd, 0, SEEK_SET) == 0 &&
-      print_reading_order(fd, stdout, keywords, repeat) != page_text::read_status::ok) {
+      print_reading_order(fd, stdout, keywords, repeat, rules) != page_text::read_status::ok) {
     return false;
   }
   std::fputs("\n\n", stdout);
@@ -87,12 +89,24 @@ int run(const std::vector<std::string_view>& args) {
   if (line.options.version) return answer(kVersionLine);
   if (!line.fault.empty()) {
     write_message("error: " + line.fault);
-    return write_usage();
+    return line.usage_after_fault ? write_usage() : 1;
   }
   if (line.positional.size() != 3) return write_usage();
   const std::optional<report_style> style = parse_report_style(line.positional[1]);
   if (!style) return write_usage();
   const std::string name(line.positional[2]);
+  const page_text::word_rules& rules = line.options.rules;
+
+  std::vector<std::string> stop_words(page_text::kStopWords.begin(), page_text::kStopWords.end());
+  if (line.options.stop_words) {
+    const std::string list(*line.options.stop_words);
+    const stop_words_status read = read_stop_words(list, rules, stop_words);
+    if (read == stop_words_status::unreadable) return open_error(list);
+    if (read == stop_words_status::empty) {
+      write_message("error: no stop words in: " + list);
+      return 1;
+    }
+  }
 
   int fd = 0;
   if (name == "-") {
@@ -129,12 +143,13 @@ int run(const std::vector<std::string_view>& args) {
   // afterwards from the kept pages.
   const std::int32_t requested = parse_window_size(line.positional[0]);
   const std::uint64_t weighed = requested < 1 ? 2 : static_cast<std::uint64_t>(requested);
-  counted_text text = make_counted_text();
+  counted_text text = make_counted_text(stop_words);
   const count_result counted =
       count_page_words(fd, text,
                        {.copy_fd = copy_fd,
                         .window_size = weighed,
-                        .final_at_distinct_words = weighed == 2 ? 0 : weighed});
+                        .final_at_distinct_words = weighed == 2 ? 0 : weighed,
+                        .rules = &rules});
   if (counted.read == page_text::read_status::unreadable) return open_error(name);
   if (counted.read == page_text::read_status::read_error) {
     write_message("error: unable to read file: " + std::string(name));
@@ -186,13 +201,13 @@ int run(const std::vector<std::string_view>& args) {
   if (*style == report_style::reading_order || *style == report_style::all_reports) {
     if (once_from_counts) {
       write_reading_order_once(text, keywords);
-    } else if (!write_reread_report(kReadingOrderTitle, reread_fd, keywords, false)) {
+    } else if (!write_reread_report(kReadingOrderTitle, reread_fd, keywords, false, rules)) {
       write_message("error: unable to read file: " + std::string(name));
       return 1;
     }
   }
   if (*style == report_style::reading_order_repeat || *style == report_style::all_reports) {
-    if (!write_reread_report(kReadingOrderRepeatTitle, reread_fd, keywords, true)) {
+    if (!write_reread_report(kReadingOrderRepeatTitle, reread_fd, keywords, true, rules)) {
       write_message("error: unable to read file: " + std::string(name));
       return 1;
     }

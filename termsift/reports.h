@@ -34,9 +34,10 @@ void print_reading_order_once(std::FILE* out, const counted_text& text,
 // first occurrence; with `repeat` every occurrence is written except one
 // equal to the keyword written last. Tokens are looked up whatever their
 // length and are never replaced by "STOPWORD", so that pseudo-word is never
-// written. Returns how the reading ended.
+// written. The text is cut into words under `rules`. Returns how the
+// reading ended.
 page_text::read_status print_reading_order(int fd, std::FILE* out, const keyword_set& keywords,
-                                           bool repeat);
+                                           bool repeat, const page_text::word_rules& rules = {});
 
 }  // namespace termsift
 
