@@ -258,6 +258,12 @@ counted_text make_counted_text() {
   return text;
 }
 
+void release_selection_data(counted_text& text) {
+  text.pages = page_counts{};
+  std::vector<weight_t>().swap(text.document_weights);
+  std::vector<weight_t>().swap(text.best_window_weights);
+}
+
 std::uint64_t distinct_word_count(const counted_text& text) {
   return (text.document_counts.size() - kFirstPlainWord) +
          (text.document_counts[kStopWordId] > 0 ? 1 : 0);

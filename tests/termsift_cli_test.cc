@@ -322,8 +322,9 @@ TEST(TermsiftCli, BundledSample) {
 }
 
 // Standard input can be a file opened at some offset. The counts cover the
-// bytes from there on; both reading-order reports read the file again from
-// its start.
+// bytes from there on, and so do both reading-order reports: the words
+// before the offset ("gamma ") are never counted, so the repeat report does
+// not start with them.
 TEST(TermsiftCli, StandardInputOpenedPartWayIntoAFile) {
   const std::string path =
       cli::write_file(cli::scratch_dir(), "offset.txt",
@@ -338,10 +339,10 @@ TEST(TermsiftCli, StandardInputOpenedPartWayIntoAFile) {
             "3 gamma \n"
             "\n"
             "#reading_order (keywords listed in reading order, with no repeats)\n"
-            "gamma alpha\n"
+            "alpha gamma\n"
             "\n"
             "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n"
-            "gamma alpha gamma\n"
+            "alpha gamma\n"
             "\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
