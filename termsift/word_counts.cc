@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -141,6 +142,8 @@ struct counting_sink {
       return;
     }
     if (q.size <= 16) {
+      // The heads hold the bytes in memory order, the first byte lowest.
+      static_assert(std::endian::native == std::endian::little);
       std::memcpy(q.bytes, &q.key.head, 8);
       std::memcpy(q.bytes + 8, &q.key.head2, 8);
     }
