@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,9 +61,10 @@ std::optional<int> read_keywords(const std::string& name, leafcite::keyword_list
   if (fd < 0) return open_failure(name);
   const read_status status = leafcite::read_keyword_list(fd, keywords);
   if (!from_stdin) ::close(fd);
+  if (status == read_status::unreadable) return open_failure(name);
   // A keyword source that cannot be read to its end would give a list
   // that silently lacks keywords.
-  if (status != read_status::ok) return open_failure(name);
+  if (status == read_status::read_error) return read_failure(name);
   return std::nullopt;
 }
 
@@ -145,5 +147,11 @@ int run(const std::vector<std::string_view>& arguments) {
 int main(int argc, char** argv) {
   static char out_buffer[1 << 20];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  return run(page_text::argument_views(argc, argv));
+  try {
+    return run(page_text::argument_views(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // What was held is freed by now, so the message can still be written.
+    write_message("Error: out of memory");
+    return 1;
+  }
 }

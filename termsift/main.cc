@@ -8,6 +8,7 @@
 // Exit status 0 when the reports were written, 1 otherwise.
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,4 +121,11 @@ int run(const std::vector<std::string_view>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(page_text::argument_views(argc, argv)); }
+int main(int argc, char** argv) {
+  try {
+    return run(page_text::argument_views(argc, argv));
+  } catch (const std::bad_alloc&) {
+    // What was held is freed by now, so the message can still be written.
+    return fail("out of memory");
+  }
+}

@@ -31,12 +31,7 @@ std::string joined(const std::vector<std::string>& args) {
   return text;
 }
 
-void expect_run(const cli::run_result& result, const std::string& out, const std::string& err,
-                int status) {
-  EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.err, err);
-  EXPECT_EQ(result.status, status);
-}
+using cli::expect_run;
 
 // The lines of `text`, without their newlines.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -100,6 +95,17 @@ TEST(TermsiftCli, InputThatCannotBeOpenedIsAnError) {
       SCOPED_TRACE(style);
       expect_run(cli::run(kProgram, {"2", style, name}, in), "", open_error(name), 1);
     }
+  }
+}
+
+// Input cut off by a read error after some of it was read: the error line
+// alone, nothing on standard output.
+TEST(TermsiftCli, ReadErrorPartWayIsAnError) {
+  for (const char* style : {"keywords_only", "all_reports"}) {
+    SCOPED_TRACE(style);
+    expect_run(
+        cli::run(kProgram, {"2", style, "-"}, stdin_source::read_error_after(fixture::kPageText)),
+        "", "error: unable to read file: -\n", 1);
   }
 }
 
