@@ -85,7 +85,7 @@ counted_page read_record(const std::byte* record) {
   std::memcpy(&page.index, record, 8);
   std::memcpy(&page.weight, record + 8, 8);
   std::memcpy(&count, record + 16, 4);
-  page.entries = {reinterpret_cast<const page_entry*>(record + kRecordHeaderBytes), count};
+  page.entries = {record + kRecordHeaderBytes, count};
   return page;
 }
 

@@ -15,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -36,12 +38,62 @@ struct [[gnu::packed]] page_entry {
 };
 inline constexpr std::uint16_t kMaxEntryCount = 0xFFFF;
 
+// The entries of a stored page, in the bytes of the store: no page_entry
+// objects live there, so each entry is copied out as it is read (the
+// compiler turns the copy into plain loads).
+class entry_list {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = page_entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = page_entry;
+
+    iterator() = default;
+    explicit iterator(const std::byte* at) : at_(at) {}
+    page_entry operator*() const {
+      page_entry e;
+      std::memcpy(&e, at_, sizeof e);
+      return e;
+    }
+    iterator& operator++() {
+      at_ += sizeof(page_entry);
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    const std::byte* at_ = nullptr;
+  };
+
+  entry_list() = default;
+  // The `count` entries that begin at `data`.
+  entry_list(const std::byte* data, std::size_t count) : data_(data), count_(count) {}
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  page_entry operator[](std::size_t i) const { return *iterator(data_ + i * sizeof(page_entry)); }
+  iterator begin() const { return iterator(data_); }
+  iterator end() const { return iterator(data_ + count_ * sizeof(page_entry)); }
+
+ private:
+  const std::byte* data_ = nullptr;
+  std::size_t count_ = 0;
+};
+
 // A page on which something was counted. Pages on which nothing was counted
 // are not stored: they are the page numbers missing between two of these.
 struct counted_page {
   std::uint64_t index = 0;   // the page number, from 0
   std::uint64_t weight = 0;  // the page's stop-word count, its page weight
-  std::span<const page_entry> entries;
+  entry_list entries;
 };
 
 inline constexpr std::size_t kStoreBlockBytes = std::size_t{1} << 20;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -142,6 +143,8 @@ struct counting_sink {
       return;
     }
     if (q.size <= 16) {
+      // The heads hold the bytes in memory order, the first byte lowest.
+      static_assert(std::endian::native == std::endian::little);
       std::memcpy(q.bytes, &q.key.head, 8);
       std::memcpy(q.bytes + 8, &q.key.head2, 8);
     }
@@ -263,6 +266,12 @@ counted_text make_counted_text(const std::vector<std::string>& stop_words) {
   text.document_counts.assign(text.first_plain_word, 0);
   text.document_weights.assign(text.first_plain_word, 0);
   return text;
+}
+
+void release_selection_data(counted_text& text) {
+  text.pages = page_counts{};
+  std::vector<weight_t>().swap(text.document_weights);
+  std::vector<weight_t>().swap(text.best_window_weights);
 }
 
 std::uint64_t distinct_word_count(const counted_text& text) {

@@ -54,6 +54,11 @@ counted_text make_counted_text(const std::vector<std::string>& stop_words);
 // The number of distinct words counted in the document, "STOPWORD" among them.
 std::uint64_t distinct_word_count(const counted_text& text);
 
+// Lets go of what only the keyword selection needs: the stored pages and
+// the document and window weights. The words and their document counts
+// stay for the reports.
+void release_selection_data(counted_text& text);
+
 struct count_options {
   // When not -1, every block read is also written here, so that input that
   // cannot be read twice (a pipe) can be read again from the copy.
