@@ -56,6 +56,7 @@ struct unicode_scan_rules {
 // bytes after it (kTokenPadding), so a short one is tested in two whole loads.
 inline bool is_ascii_token(std::string_view token) {
   const std::size_t n = token.size();
+  if (n == 0) return true;
   if (n > 16) return is_ascii(token.data(), n);
   std::uint64_t a;
   std::uint64_t b;
