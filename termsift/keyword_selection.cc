@@ -77,9 +77,9 @@ count_options weighing_options(std::int32_t requested) {
   return {.window_size = weighed, .final_at_distinct_words = weighed == 2 ? 0 : weighed};
 }
 
-bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::uint64_t first_page,
+bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::uint64_t first_page,
                  std::uint64_t page_count) {
-  if (first_page > pages.page_count || page_count > pages.page_count - first_page) {
+  if (first_page > pages.page_count() || page_count > pages.page_count() - first_page) {
     std::fflush(stdout);
     std::fputs("error: fill_window overrun\n", stderr);
     return true;
@@ -108,13 +108,13 @@ bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::u
 // weight of each word is known and the pages are not read at all.
 bool choose_keywords(const counted_text& text, std::uint64_t window_size,
                      std::vector<word_id>& chosen) {
-  const page_counts& pages = text.pages;
-  if (window_size == 0 || window_size > pages.page_count) return true;
+  const page_store& pages = text.pages;
+  if (window_size == 0 || window_size > pages.page_count()) return true;
 
   const std::size_t words = text.document_counts.size();
   if (text.window_size == window_size) {
     // A page that could not be taken back left the weights incomplete.
-    if (pages.take_failed) return false;
+    if (pages.take_failed()) return false;
     std::vector<bool> selected(words);
     for (word_id id = 0; id < words; ++id) {
       selected[id] = passes_share_test(text.best_window_weights[id], text.document_weights[id]) &&

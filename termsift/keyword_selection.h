@@ -43,7 +43,7 @@ count_options weighing_options(std::int32_t requested);
 // word table; nothing is cleared. A run that reaches past the last page adds
 // nothing and writes "error: fill_window overrun" to standard error. False
 // when the stored pages could not be read back.
-bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::uint64_t first_page,
+bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::uint64_t first_page,
                  std::uint64_t page_count);
 
 // Selects the keywords of `text` for windows of `window_size` pages (at

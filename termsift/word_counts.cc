@@ -193,11 +193,11 @@ struct counting_sink {
       } else {
         add_page<false>();
       }
-      store_page(text.pages, page_index, page_weight, page);
+      text.pages.store(page_index, page_weight, page);
       page.clear();
       page_weight = 0;
       if (window > 0 && !released && distinct_words() >= final_at_distinct_words) {
-        release_taken_pages(text.pages);
+        text.pages.release_taken();
         released = true;
       }
     }
@@ -229,7 +229,7 @@ struct counting_sink {
   // that ends at the current page.
   void leave_window() {
     for (;;) {
-      if (!have_oldest && !(have_oldest = take_page(text.pages, oldest))) return;
+      if (!have_oldest && !(have_oldest = text.pages.take(oldest))) return;
       if (oldest.index + window > page_index) return;
       for (const page_entry& e : oldest.entries) __builtin_prefetch(&totals[e.word], 1);
       for (const page_entry& e : oldest.entries) {
@@ -269,7 +269,7 @@ counted_text make_counted_text(const std::vector<std::string>& stop_words) {
 }
 
 void release_selection_data(counted_text& text) {
-  text.pages = page_counts{};
+  text.pages.release();
   std::vector<weight_t>().swap(text.document_weights);
   std::vector<weight_t>().swap(text.best_window_weights);
 }
@@ -294,9 +294,9 @@ count_result count_page_words(int fd, counted_text& text, const count_options& o
   // that ends the last page does not add an empty page.
   const bool last_counted = !sink.page.empty();
   if (last_counted) sink.end_page();
-  text.pages.page_count = sink.page_index + (last_counted ? 1 : 0);
+  text.pages.set_page_count(sink.page_index + (last_counted ? 1 : 0));
   result.copy_failed = sink.copy_failed;
-  result.pages_unreadable = text.pages.take_failed;
+  result.pages_unreadable = text.pages.take_failed();
 
   // The totals are handed over a block at a time, each let go once copied,
   // so that they and their copies are not held at once (the copies' memory

@@ -32,7 +32,7 @@ __extension__ typedef unsigned __int128 weight_t;
 struct counted_text {
   page_text::word_table words;  // every counted word, and the stop words
   word_id first_plain_word = kFirstPlainWord;
-  page_counts pages;
+  page_store pages;
   // By word id, 0 for unused ids: how often each word occurs in the whole
   // document, and its weighted count there.
   std::vector<std::uint64_t> document_counts;
