@@ -53,13 +53,15 @@ int answer(std::string_view text) {
   return 0;
 }
 
-// Reads the keyword source `name` ("-" is standard input) into `keywords`;
-// the exit status of a source that cannot be read, or nothing.
-std::optional<int> read_keywords(const std::string& name, leafcite::keyword_list& keywords) {
+// Reads the keyword source `name` ("-" is standard input) into `keywords`,
+// normalised under the Unicode rules with `unicode`; the exit status of a
+// source that cannot be read, or nothing.
+std::optional<int> read_keywords(const std::string& name, bool unicode,
+                                 leafcite::keyword_list& keywords) {
   const bool from_stdin = name == "-";
   const int fd = from_stdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY);
   if (fd < 0) return open_failure(name);
-  const read_status status = leafcite::read_keyword_list(fd, keywords);
+  const read_status status = leafcite::read_keyword_list(fd, keywords, unicode);
   if (!from_stdin) ::close(fd);
   if (status == read_status::unreadable) return open_failure(name);
   // A keyword source that cannot be read to its end would give a list
@@ -89,13 +91,14 @@ void read_labels(const std::string& name, leafcite::page_labels& labels, bool& p
   }
 }
 
-// Scans the page text file `name` for the keyword phrases into `result`;
-// the exit status of a file that cannot be read, or nothing.
+// Scans the page text file `name` for the keyword phrases into `result`,
+// under `rules`; the exit status of a file that cannot be read, or nothing.
 std::optional<int> scan_text(const std::string& name, const leafcite::keyword_list& keywords,
-                             leafcite::keyword_pages& result) {
+                             const page_text::word_rules& rules, leafcite::keyword_pages& result) {
   const int fd = ::open(name.c_str(), O_RDONLY);
   if (fd < 0) return open_failure(name);
-  const read_status status = leafcite::scan_keyword_phrases(fd, result, keywords);
+  const read_status status =
+      leafcite::scan_keyword_phrases(fd, result, keywords, page_text::kBlockSize, rules);
   ::close(fd);
   if (status == read_status::unreadable) return open_failure(name);
   if (status == read_status::read_error) return read_failure(name);
@@ -110,9 +113,10 @@ int run(const std::vector<std::string_view>& arguments) {
   if (line.options.version) return answer(leafcite::kVersionLine);
   if (!line.fault.empty()) {
     write_message("Error: " + line.fault);
-    leafcite::write_usage();
+    if (line.usage_after_fault) leafcite::write_usage();
     return 1;
   }
+  const page_text::word_rules& rules = line.options.rules;
 
   // 1: two or three arguments.
   const std::vector<std::string> args(line.positional.begin(), line.positional.end());
@@ -123,7 +127,9 @@ int run(const std::vector<std::string_view>& arguments) {
 
   // 2-4: the keyword list.
   leafcite::keyword_list keywords;
-  if (const std::optional<int> failed = read_keywords(args[1], keywords)) return *failed;
+  if (const std::optional<int> failed = read_keywords(args[1], rules.unicode, keywords)) {
+    return *failed;
+  }
 
   // 5: the page labels, when a document data file is named.
   leafcite::page_labels labels;
@@ -132,7 +138,9 @@ int run(const std::vector<std::string_view>& arguments) {
 
   // 6, 7: the pages of every keyword phrase of the page text.
   leafcite::keyword_pages result;
-  if (const std::optional<int> failed = scan_text(args[0], keywords, result)) return *failed;
+  if (const std::optional<int> failed = scan_text(args[0], keywords, rules, result)) {
+    return *failed;
+  }
 
   // 8, 9: the reference lines, and the exit status.
   if (!leafcite::write_references(stdout, result, labels, page_labels_valid)) {

@@ -20,6 +20,7 @@
 #include "long_options.h"
 #include "messages.h"
 #include "reports.h"
+#include "stop_words.h"
 #include "word_counts.h"
 
 namespace {
@@ -55,7 +56,7 @@ int run(const std::vector<std::string_view>& args) {
   if (line.options.version) return answer(kVersionLine);
   if (!line.fault.empty()) {
     write_message("error: " + line.fault);
-    return write_usage();
+    return line.usage_after_fault ? write_usage() : 1;
   }
 
   // 1, 2: three arguments, the second a report style.
@@ -63,6 +64,16 @@ int run(const std::vector<std::string_view>& args) {
   const std::optional<report_style> style = parse_report_style(line.positional[1]);
   if (!style) return write_usage();
   const std::string name(line.positional[2]);
+  const page_text::word_rules& rules = line.options.rules;
+
+  // The stop words of --stop-words, in place of the built-in ten.
+  std::vector<std::string> stop_words(page_text::kStopWords.begin(), page_text::kStopWords.end());
+  if (line.options.stop_words) {
+    const std::string list(*line.options.stop_words);
+    const stop_words_status read = read_stop_words(list, rules, stop_words);
+    if (read == stop_words_status::unreadable) return open_error(list);
+    if (read == stop_words_status::empty) return fail("no stop words in: " + list);
+  }
 
   // 3, 4: the input, and what is read of it when.
   const int fd = open_input(name);
@@ -74,9 +85,10 @@ int run(const std::vector<std::string_view>& args) {
 
   // 5: count the words, weighing the windows on the way.
   const std::int32_t requested = parse_window_size(line.positional[0]);
-  counted_text text = make_counted_text();
+  counted_text text = make_counted_text(stop_words);
   count_options counting = weighing_options(requested);
   counting.copy_fd = plan.copy.get();
+  counting.rules = &rules;
   const count_result counted = count_page_words(fd, text, counting);
   if (counted.read == page_text::read_status::unreadable) return open_error(name);
   if (counted.read == page_text::read_status::read_error) {
@@ -110,7 +122,8 @@ int run(const std::vector<std::string_view>& args) {
     write_reading_order_report(stdout, text, keywords);
   }
   if (*style == report_style::reading_order_repeat || all) {
-    if (!write_reading_order_repeat_report(stdout, plan.reread_fd, plan.reread_offset, keywords)) {
+    if (!write_reading_order_repeat_report(stdout, plan.reread_fd, plan.reread_offset, keywords,
+                                           rules)) {
       return fail("unable to read file: " + name);
     }
   }

@@ -141,7 +141,7 @@ void print_reading_order_once(std::FILE* out, const counted_text& text,
   std::vector<page_text::word_id> ids;
   for (const std::string& word : keywords) {
     const page_text::word_id id = page_text::find_word(text.words, word);
-    if (id != page_text::kNoWord && id >= kFirstPlainWord && text.document_counts[id] > 0) {
+    if (id != page_text::kNoWord && id >= text.first_plain_word && text.document_counts[id] > 0) {
       ids.push_back(id);
     }
   }
@@ -156,14 +156,14 @@ void print_reading_order_once(std::FILE* out, const counted_text& text,
 }
 
 page_text::read_status print_reading_order(int fd, std::FILE* out, const keyword_set& keywords,
-                                           bool repeat) {
+                                           bool repeat, const page_text::word_rules& rules) {
   page_text::word_table table;
   for (const std::string& word : keywords) page_text::intern_word(table, word);
   const keyword_filter filter(table);
   std::vector<bool> written(keywords.size());
   reading_order_sink sink{
       .keywords = table, .filter = filter, .written = written, .repeat = repeat, .out = out};
-  const page_text::read_status status = page_text::scan_page_text(fd, sink);
+  const page_text::read_status status = page_text::scan_page_text(fd, sink, rules);
   sink.flush();
   return status;
 }
@@ -176,10 +176,11 @@ void write_reading_order_report(std::FILE* out, const counted_text& text,
 }
 
 bool write_reading_order_repeat_report(std::FILE* out, int fd, off_t offset,
-                                       const keyword_set& keywords) {
+                                       const keyword_set& keywords,
+                                       const page_text::word_rules& rules) {
   std::fputs("#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n", out);
   if (::lseek(fd, offset, SEEK_SET) == offset &&
-      print_reading_order(fd, out, keywords, true) != page_text::read_status::ok) {
+      print_reading_order(fd, out, keywords, true, rules) != page_text::read_status::ok) {
     return false;
   }
   std::fputs("\n\n", out);

@@ -42,9 +42,10 @@ void print_reading_order_once(std::FILE* out, const counted_text& text,
 // first occurrence; with `repeat` every occurrence is written except one
 // equal to the keyword written last. Tokens are looked up whatever their
 // length and are never replaced by "STOPWORD", so that pseudo-word is never
-// written. Returns how the reading ended.
+// written. The text is cut into words under `rules`. Returns how the
+// reading ended.
 page_text::read_status print_reading_order(int fd, std::FILE* out, const keyword_set& keywords,
-                                           bool repeat);
+                                           bool repeat, const page_text::word_rules& rules = {});
 
 // The reading_order report: its title line, the keyword line of
 // print_reading_order_once and an empty line.
@@ -53,11 +54,12 @@ void write_reading_order_report(std::FILE* out, const counted_text& text,
 
 // The reading_order_repeat report: its title line, the keyword line of
 // print_reading_order with `repeat`, read from `offset` of `fd` to its end,
-// and an empty line. Input that cannot be repositioned gives an empty
-// keyword line. False when the input cannot be read again; the title line
-// has been written then.
+// and an empty line, the text cut into words under `rules`. Input that
+// cannot be repositioned gives an empty keyword line. False when the input
+// cannot be read again; the title line has been written then.
 bool write_reading_order_repeat_report(std::FILE* out, int fd, off_t offset,
-                                       const keyword_set& keywords);
+                                       const keyword_set& keywords,
+                                       const page_text::word_rules& rules = {});
 
 }  // namespace termsift
 

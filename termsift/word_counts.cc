@@ -48,6 +48,7 @@ struct queued_token {
 // front of the store.
 struct counting_sink {
   static constexpr bool kEveryWord = false;
+  static constexpr bool kCountedTokensOnly = true;
 
   counted_text& text;
   int copy_fd;
@@ -111,7 +112,7 @@ struct counting_sink {
   void count(page_text::word_slot& slot) {
     word_id id = slot.id_plus_1 - 1;
     std::uint32_t* mark = &slot.mark;
-    if (id < kFirstPlainWord) {
+    if (id < text.first_plain_word) {
       id = kStopWordId;
       mark = &stop_entry;
       ++page_weight;
@@ -147,7 +148,7 @@ struct counting_sink {
   }
 
   std::uint64_t distinct_words() const {
-    return (page_text::word_count(text.words) - kFirstPlainWord) +
+    return (page_text::word_count(text.words) - text.first_plain_word) +
            (totals[kStopWordId].count > 0 ? 1 : 0);
   }
 };
@@ -155,6 +156,11 @@ struct counting_sink {
 }  // namespace
 
 counted_text make_counted_text() {
+  return make_counted_text(
+      std::vector<std::string>(page_text::kStopWords.begin(), page_text::kStopWords.end()));
+}
+
+counted_text make_counted_text(const std::vector<std::string>& stop_words) {
   counted_text text;
   // Seven eighths full is full for linear probing, but nearly every search
   // finds its word, the frequent words (most of a text) tend to come first
@@ -163,9 +169,10 @@ counted_text make_counted_text() {
   // cache: a look-up that misses the cache costs more than a longer probe.
   text.words.max_fill_eighths = 7;
   page_text::intern_word(text.words, page_text::kStopWordKey);
-  for (const std::string_view w : page_text::kStopWords) page_text::intern_word(text.words, w);
-  text.document_counts.assign(kFirstPlainWord, 0);
-  text.document_weights.assign(kFirstPlainWord, 0);
+  for (const std::string& w : stop_words) page_text::intern_word(text.words, w);
+  text.first_plain_word = page_text::word_count(text.words);
+  text.document_counts.assign(text.first_plain_word, 0);
+  text.document_weights.assign(text.first_plain_word, 0);
   return text;
 }
 
@@ -176,7 +183,7 @@ void release_selection_data(counted_text& text) {
 }
 
 std::uint64_t distinct_word_count(const counted_text& text) {
-  return (text.document_counts.size() - kFirstPlainWord) +
+  return (text.document_counts.size() - text.first_plain_word) +
          (text.document_counts[kStopWordId] > 0 ? 1 : 0);
 }
 
@@ -187,7 +194,9 @@ count_result count_page_words(int fd, counted_text& text, const count_options& o
                      .final_at_distinct_words = options.final_at_distinct_words};
   sink.totals.cover(page_text::word_count(text.words));
   count_result result;
-  result.read = page_text::scan_page_text(fd, sink, options.block_size);
+  result.read = options.rules == nullptr
+                    ? page_text::scan_page_text(fd, sink, options.block_size)
+                    : page_text::scan_page_text(fd, sink, *options.rules, options.block_size);
   sink.drain();
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.
