@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "index_run.h"
 #include "keyword_list.h"
 #include "long_options.h"
 #include "messages.h"
@@ -105,18 +106,25 @@ int run(const std::vector<std::string_view>& arguments) {
     }
   }
 
-  leafcite::keyword_pages result;
-  {
-    const int fd = ::open(text_name.c_str(), O_RDONLY);
-    if (fd < 0) return open_failure(text_name);
+  const int fd = ::open(text_name.c_str(), O_RDONLY);
+  if (fd < 0) return open_failure(text_name);
+  const leafcite::options& options = line.options;
+  if (leafcite::needs_index_scan(options) || leafcite::needs_index_output(options)) {
+    const leafcite::index_run_status status =
+        leafcite::run_index(fd, keywords, options, labels, page_labels_valid, stdout);
+    ::close(fd);
+    if (status.read == read_status::unreadable) return open_failure(text_name);
+    if (status.read == read_status::read_error) return read_failure(text_name);
+    if (!status.written) return write_failure();
+  } else {
+    leafcite::keyword_pages result;
     const read_status status = leafcite::scan_keyword_phrases(fd, result, keywords);
     ::close(fd);
     if (status == read_status::unreadable) return open_failure(text_name);
     if (status == read_status::read_error) return read_failure(text_name);
-  }
-
-  if (!leafcite::write_references(stdout, result, labels, page_labels_valid)) {
-    return write_failure();
+    if (!leafcite::write_references(stdout, result, labels, page_labels_valid)) {
+      return write_failure();
+    }
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return write_failure();
   return 0;

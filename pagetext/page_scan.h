@@ -20,10 +20,17 @@
 //              that line feed alone, as when the text is read in text mode.
 //   void on_word(std::string_view token);
 //       the token of a finished raw word, lower-cased; may be empty.
+//   static constexpr bool kOriginalWords;   (optional, with kEveryWord)
+//       true: the text is not lower-cased, and the sink gets
+//       on_word(token, raw) instead: the token in the text's own case and
+//       the raw word it was cut from, the token a view inside it (for an
+//       empty token, an empty view). For sinks that need the spelling of a
+//       word or the bytes cut off its ends.
 //   void on_formfeed();
 //       called after the word in front of a formfeed has been reported.
-//   void on_block(const char* data, std::size_t size);   (optional)
-//       every block as read, before it is cut into words.
+//   void on_block(char* data, std::size_t size);   (optional)
+//       every block as read, before it is cut into words; the sink may
+//       rewrite its bytes in place (turn them into blanks, for example).
 #ifndef PAGETEXT_PAGE_SCAN_H_
 #define PAGETEXT_PAGE_SCAN_H_
 
@@ -82,12 +89,48 @@ inline std::size_t find_formfeed(const char* data, std::size_t from, std::size_t
   return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(found) - data);
 }
 
+template <class Sink>
+constexpr bool original_words() {
+  if constexpr (requires { Sink::kOriginalWords; }) {
+    return Sink::kOriginalWords;
+  } else {
+    return false;
+  }
+}
+
+// Hands a finished raw word's token to `sink`, with the raw word itself
+// for a sink that wants original words.
+template <class Sink>
+void report_word(Sink& sink, std::string_view token, std::string_view raw) {
+  if constexpr (original_words<Sink>()) {
+    sink.on_word(token, raw);
+  } else {
+    sink.on_word(token);
+  }
+}
+
+// The word token of the raw word `raw`, in its own case.
+inline std::string_view word_token(std::string_view raw) {
+  std::size_t first = 0;
+  while (first < raw.size() && !is_letter(static_cast<unsigned char>(raw[first]))) ++first;
+  if (first == raw.size()) return raw.substr(0, 0);
+  std::size_t last = raw.size() - 1;
+  while (!is_letter(static_cast<unsigned char>(raw[last]))) --last;
+  return raw.substr(first, last - first + 1);
+}
+
 // Hands the carried start of a raw word, now complete, to `sink` as a
 // token, and empties the carry.
 template <class Sink>
 void finish_carry(std::string& carry, Sink& sink) {
   carry.append(kTokenPadding, ' ');
-  sink.on_word(lower_word_token(carry.data(), carry.size() - kTokenPadding));
+  const std::size_t size = carry.size() - kTokenPadding;
+  if constexpr (original_words<Sink>()) {
+    const std::string_view raw(carry.data(), size);
+    sink.on_word(word_token(raw), raw);
+  } else {
+    sink.on_word(lower_word_token(carry.data(), size));
+  }
   carry.clear();
 }
 
@@ -117,11 +160,12 @@ void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t*
       finish_carry(carry, sink);
     } else {
       const std::size_t first = next_set_bit(letters, pos, end);
+      const std::string_view raw(data + pos, end - pos);
       if (first == end) {
-        sink.on_word({});
+        report_word(sink, raw.substr(0, 0), raw);
       } else {
         const std::size_t last = last_set_bit(letters, end - 1);
-        sink.on_word(std::string_view(data + first, last - first + 1));
+        report_word(sink, std::string_view(data + first, last - first + 1), raw);
       }
     }
     const char c = data[end];
@@ -272,7 +316,7 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
       sink.on_block(block.get(), n);
     }
     char* const data = block.get();
-    classify_block(data, n, white.get(), letters.get());
+    classify_block(data, n, white.get(), letters.get(), !detail::original_words<Sink>());
     if constexpr (kEveryWord) {
       detail::scan_every_word_block(data, n, white.get(), letters.get(), carry, skip_lf, sink);
     } else {
@@ -282,7 +326,7 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
   if (!carry.empty()) {
     detail::finish_carry(carry, sink);
   } else if (kEveryWord && status != read_status::unreadable) {
-    sink.on_word({});
+    detail::report_word(sink, std::string_view(), std::string_view());
   }
   return status;
 }
