@@ -1,6 +1,7 @@
 #include "index_scanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 
@@ -39,19 +40,15 @@ class index_sink {
       state_ = 0;
       return;
     }
-    lower_.resize(token.size());
-    for (std::size_t i = 0; i < token.size(); ++i) {
-      lower_[i] = static_cast<char>(page_text::to_lower(static_cast<unsigned char>(token[i])));
-    }
-    const std::string_view key = match_key(lower_, fold_, stem_);
+    const std::string_view lower = lower_case(token);
+    const std::string_view key = match_key(lower, fold_, stem_);
     const bool cut_before = stop_ && token.data() != raw.data();
     const bool cut_after = stop_ && token.data() + token.size() != raw.data() + raw.size();
     if (cut_before && !phrase_.empty()) finish_run();
 
     const page_text::word_id id = page_text::find_word(v_.classes, key);
-    bool spelled = id != page_text::kNoWord;
     if (id != page_text::kNoWord) {
-      result_.class_found[id] = true;
+      result_.class_found[id] = 1;
       if (each_) add_page(result_.class_pages[id], page_);
       if (id != last_added_) {
         if (phrase_.empty()) {
@@ -67,10 +64,16 @@ class index_sink {
     }
     if (cut_after && !phrase_.empty()) finish_run();
 
-    if (match_phrases_) spelled = match_phrase(key, cut_before, cut_after) || spelled;
-    if (spell_ && spelled) {
-      const page_text::word_id word = page_text::find_word(v_.spelled, lower_);
-      if (word != page_text::kNoWord) count_spelling(result_.spellings, word, token, lower_);
+    // A token spelled like its class's heading is counted under it; any
+    // other token only when it is a word of a heading of several words.
+    const bool in_phrase_line = match_phrases_ && match_phrase(key, cut_before, cut_after);
+    if (spell_) {
+      if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
+        count_spelling(result_.spellings, v_.class_spelled[id], token, lower);
+      } else if (in_phrase_line) {
+        const page_text::word_id word = page_text::find_word(v_.spelled, lower);
+        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, token, lower);
+      }
     }
   }
 
@@ -79,6 +82,27 @@ class index_sink {
   }
 
  private:
+  // `token` lower-cased, in lower_. Eight bytes at a time: the scanner
+  // leaves at least sixteen readable bytes after every token.
+  std::string_view lower_case(std::string_view token) {
+    const std::size_t n = token.size();
+    if (lower_.size() < n + 8) lower_.resize(n + 8);
+    char* const out = lower_.data();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    for (std::size_t i = 0; i < n; i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, token.data() + i, 8);
+      // Per byte: the high bit of `upper` is set for 'A'..'Z' alone (bytes
+      // from 0x80 on are masked out by ~x).
+      const std::uint64_t low7 = x & (0x7F * kOnes);
+      const std::uint64_t upper =
+          (low7 + (0x80 - 'A') * kOnes) & ~(low7 + (0x80 - 'Z' - 1) * kOnes) & ~x & (0x80 * kOnes);
+      x ^= upper >> 2;
+      std::memcpy(out + i, &x, 8);
+    }
+    return {out, n};
+  }
+
   static unsigned ring_bits(std::uint32_t depth) {
     unsigned bits = 0;
     while ((std::uint64_t{1} << bits) < depth) ++bits;
@@ -94,7 +118,7 @@ class index_sink {
     ring_[tokens_ & (ring_.size() - 1)] = page_;
     state_ = matcher_step(v_.phrases, state_, word);
     for_each_match(v_.phrases, state_, [&](std::uint32_t phrase, std::uint32_t depth) {
-      result_.phrase_found[phrase] = true;
+      result_.phrase_found[phrase] = 1;
       add_page(result_.phrase_pages[phrase], ring_[(tokens_ - depth + 1) & (ring_.size() - 1)]);
     });
     if (cut_after) state_ = 0;
@@ -140,8 +164,8 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
                                   index_scan_result& result, std::size_t block_size) {
   const std::uint32_t classes = page_text::word_count(vocabulary.classes);
   const std::size_t phrases = vocabulary.phrase_heading.size();
-  result.class_found.assign(classes, false);
-  result.phrase_found.assign(phrases, false);
+  result.class_found.assign(classes, 0);
+  result.phrase_found.assign(phrases, 0);
   if (vocabulary.rules.each_keyword) {
     result.class_pages.resize(classes);
     result.phrase_pages.resize(phrases);

@@ -47,10 +47,6 @@ bool can_never_match(std::string_view line, bool each_keyword) {
   return !std::all_of(words.begin(), words.end(), letters_at_both_ends);
 }
 
-std::string_view match_key(std::string_view word, bool fold_plurals, std::string& buffer) {
-  return fold_plurals ? s_stem(word, buffer) : word;
-}
-
 index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules& rules) {
   index_vocabulary v;
   v.rules = rules;
@@ -66,8 +62,10 @@ index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules
     if (!never && !holds_white_space(line)) {
       const std::string_view key = match_key(line, rules.fold_plurals, buffer);
       class_id = page_text::intern_word(v.classes, key);
-      if (class_id == v.class_heading.size()) v.class_heading.push_back(line);
-      if (rules.display_case) page_text::intern_word(v.spelled, line);
+      if (class_id == v.class_heading.size()) {
+        v.class_heading.push_back(line);
+        if (rules.display_case) v.class_spelled.push_back(page_text::intern_word(v.spelled, line));
+      }
     } else if (!never) {
       std::vector<page_text::word_id> ids;
       for (const std::string_view word : words_of(line)) {

@@ -24,6 +24,7 @@
 
 #include "keyword_list.h"
 #include "phrase_matcher.h"
+#include "plural_stem.h"
 #include "word_table.h"
 
 namespace leafcite {
@@ -52,16 +53,22 @@ struct index_vocabulary {
   std::vector<std::string> phrase_heading;  // of each phrase
 
   // The lower-case words whose spellings --display-case counts: the words of
-  // every heading.
+  // every heading. A class's heading is one of them (class_spelled), so a
+  // token spelled like its class's heading needs no second look-up.
   page_text::word_table spelled;
+  std::vector<page_text::word_id> class_spelled;  // of each class, with --display-case
 };
 
 // True when no token can ever equal `line` (see above).
 bool can_never_match(std::string_view line, bool each_keyword);
 
 // The key under which a word is looked up: the word itself, or its S-stem
-// (in `buffer`) with --fold-plurals.
-std::string_view match_key(std::string_view word, bool fold_plurals, std::string& buffer);
+// (in `buffer`) with --fold-plurals. Inline: it is asked for every token,
+// and most words do not end in "s".
+inline std::string_view match_key(std::string_view word, bool fold_plurals, std::string& buffer) {
+  if (!fold_plurals || word.size() <= 3 || word.back() != 's') return word;
+  return s_stem(word, buffer);
+}
 
 // Builds the vocabulary of `keywords` under `rules`.
 index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules& rules);

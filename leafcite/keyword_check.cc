@@ -13,8 +13,8 @@ std::vector<std::string> keyword_warnings(const index_vocabulary& vocabulary,
     }
     const std::uint32_t class_id = vocabulary.line_class[i];
     const std::uint32_t phrase_id = vocabulary.line_phrase[i];
-    const bool found = class_id != index_vocabulary::kNone ? result.class_found[class_id]
-                                                           : result.phrase_found[phrase_id];
+    const bool found = 0 != (class_id != index_vocabulary::kNone ? result.class_found[class_id]
+                                                                 : result.phrase_found[phrase_id]);
     if (!found) warnings.push_back("Warning: keyword not found: " + line);
   }
   return warnings;

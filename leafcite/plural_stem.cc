@@ -3,22 +3,19 @@
 namespace leafcite {
 
 std::string_view s_stem(std::string_view word, std::string& out) {
-  if (word.size() <= 3) return word;
-  if (word.ends_with("ies") && !word.ends_with("eies") && !word.ends_with("aies")) {
-    out.assign(word.substr(0, word.size() - 3));
+  const std::size_t n = word.size();
+  // Most words do not end in "s"; they are answered by one test.
+  if (n <= 3 || word[n - 1] != 's') return word;
+  const char before = word[n - 2];
+  if (before == 'e' && word[n - 3] == 'i' && word[n - 4] != 'e' && word[n - 4] != 'a') {
+    out.assign(word.substr(0, n - 3));
     out.push_back('y');
     return out;
   }
-  // A word that the "es" rule leaves for its exceptions («toes») comes to
-  // the "s" rule, which drops the same "s".
-  if (word.ends_with("es") && !word.ends_with("aes") && !word.ends_with("ees") &&
-      !word.ends_with("oes")) {
-    return word.substr(0, word.size() - 1);
-  }
-  if (word.ends_with("s") && !word.ends_with("us") && !word.ends_with("ss")) {
-    return word.substr(0, word.size() - 1);
-  }
-  return word;
+  // The "es" rule and the "s" rule both drop the last "s"; a word that the
+  // "es" rule leaves for its exceptions («toes») comes to the "s" rule.
+  if (before == 'u' || before == 's') return word;
+  return word.substr(0, n - 1);
 }
 
 }  // namespace leafcite

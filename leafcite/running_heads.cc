@@ -46,8 +46,10 @@ class head_finder {
  public:
   explicit head_finder(byte_spans& heads) : heads_(heads) {}
 
-  // One line of the current page, the bytes [first, last] of the text.
-  void on_line(std::string_view line, std::uint64_t first) {
+  // One line of the current page, the bytes [first, last] of the text. The
+  // view must stay valid until keep_line() or the end of the page, unless
+  // `transient`.
+  void on_line(std::string_view line, std::uint64_t first, bool transient) {
     if (!holds_letter(line)) return;
     const index_span span{first, first + line.size() - 1};
     if (!page_.has_lines) {
@@ -55,13 +57,29 @@ class head_finder {
       page_.first_key = line_key(line);
       page_.first_span = span;
     }
-    // Whether it is the last is known only at the end of the page.
-    last_line_.assign(line);
+    // Whether it is the last is known only at the end of the page; it is
+    // copied only when its bytes are about to go.
     page_.last_span = span;
+    if (transient) {
+      last_line_.assign(line);
+      last_view_ = {};
+    } else {
+      last_view_ = line;
+    }
+  }
+
+  // The bytes of the lines seen so far are about to go.
+  void keep_line() {
+    if (last_view_.data() == nullptr) return;
+    last_line_.assign(last_view_);
+    last_view_ = {};
   }
 
   void on_page_end() {
-    if (page_.has_lines) page_.last_key = line_key(last_line_);
+    if (page_.has_lines) {
+      page_.last_key = line_key(last_view_.data() != nullptr ? last_view_ : last_line_);
+    }
+    last_view_ = {};
     window_.push_back(std::move(page_));
     page_ = page_lines();
     ++pages_;
@@ -109,7 +127,8 @@ class head_finder {
 
   byte_spans& heads_;
   page_lines page_;
-  std::string last_line_;
+  std::string last_line_;          // the last line with a letter, kept
+  std::string_view last_view_;     // or still in the block, when not null
   std::deque<page_lines> window_;  // the pages from base_ on
   std::uint64_t base_ = 0;
   std::uint64_t pages_ = 0;   // pages ended so far
@@ -166,20 +185,22 @@ page_text::read_status find_running_heads(int fd, byte_spans& heads, std::size_t
         break;
       }
       std::string_view line(data + pos, end - pos);
-      if (!carry.empty()) {
+      const bool carried = !carry.empty();
+      if (carried) {
         carry.append(line);
         line = carry;
       }
-      finder.on_line(line, line_start);
+      finder.on_line(line, line_start, carried);
       carry.clear();
       if (data[end] == page_text::kFormfeed) finder.on_page_end();
       pos = end + 1;
       line_start = offset + pos;
     }
+    finder.keep_line();
     offset += n;
   }
   if (status != page_text::read_status::unreadable) {
-    finder.on_line(carry, line_start);
+    finder.on_line(carry, line_start, true);
     finder.on_page_end();
     finder.finish();
   }
