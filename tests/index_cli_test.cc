@@ -367,7 +367,7 @@ TEST(IndexOptions, EachKeyword) {
        "page labels\n\fpage\n\flabels page labels",
        "page\nlabels\npage labels",
        "",
-       "labels, 1, 3\npage, 1, 2, 3\npage labels, 1, 3\n\n"},
+       "labels, 1, 3\nlabels page labels, 3\npage, 1, 2, 3\npage labels, 1, 3\n\n"},
       {{"--each-keyword"},
        "of the table of the table of contents",
        "table of contents\nthe table",
