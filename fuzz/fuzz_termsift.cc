@@ -99,10 +99,10 @@ std::string word_of(const counted_text& counted, page_text::word_id id) {
 
 // Compares the library's counts with the plain ones.
 void check_counts(const counted_text& counted, const plain::word_counts& expected) {
-  const termsift::page_counts& pages = counted.pages;
-  FUZZ_CHECK(pages.page_count == expected.pages.size());
+  const termsift::page_store& pages = counted.pages;
+  FUZZ_CHECK(pages.page_count() == expected.pages.size());
   std::vector<termsift::weight_t> weights(counted.document_counts.size());
-  FUZZ_CHECK(termsift::fill_window(pages, weights, 0, pages.page_count));
+  FUZZ_CHECK(termsift::fill_window(pages, weights, 0, pages.page_count()));
   FUZZ_CHECK(weights == counted.document_weights);
   const std::size_t ids = counted.document_counts.size();
   FUZZ_CHECK(ids == page_text::word_count(counted.words));
@@ -111,7 +111,7 @@ void check_counts(const counted_text& counted, const plain::word_counts& expecte
   std::uint64_t next_index = 0;
   termsift::page_reader reader(pages);
   for (termsift::counted_page page; reader.next(page);) {
-    FUZZ_CHECK(page.index >= next_index && page.index < pages.page_count);
+    FUZZ_CHECK(page.index >= next_index && page.index < pages.page_count());
     for (; next_index < page.index; ++next_index) FUZZ_CHECK(expected.pages[next_index].empty());
     ++next_index;
     FUZZ_CHECK(!page.entries.empty());
@@ -128,7 +128,7 @@ void check_counts(const counted_text& counted, const plain::word_counts& expecte
     FUZZ_CHECK(page.weight == stop_words);
     FUZZ_CHECK(on_page == expected.pages[page.index]);
   }
-  for (; next_index < pages.page_count; ++next_index)
+  for (; next_index < pages.page_count(); ++next_index)
     FUZZ_CHECK(expected.pages[next_index].empty());
 
   plain::count_map document;
@@ -221,8 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto new_counted_text = [size] {
     counted_text fresh = termsift::make_counted_text();
     if (size % 3 == 1) {
-      fresh.pages.block_bytes = 64;
-      fresh.pages.resident_bytes = 64;
+      fresh.pages = termsift::page_store(64, 64);
     }
     return fresh;
   };
@@ -237,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_counts(counted, expected);
   check_scanner(input, text, selector);
 
-  const std::uint64_t window = window_size(selector, counted.pages.page_count);
+  const std::uint64_t window = window_size(selector, counted.pages.page_count());
   termsift::keywords_by_count by_count;
   termsift::keyword_set keywords;
   FUZZ_CHECK(termsift::select_keywords(counted, window, by_count, keywords));

@@ -5,8 +5,10 @@
 #ifndef FUZZ_PLAIN_RULES_H_
 #define FUZZ_PLAIN_RULES_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -246,10 +248,12 @@ inline std::string number_part(style s, std::int32_t n) {
 inline bool is_letters(style s) { return s == style::upper_letters || s == style::lower_letters; }
 
 // The label number n labels after `first`: label numbers are signed 32-bit
-// and count up modulo 2^32.
+// and count up to 2^31 - 1, where they stay.
 inline std::int32_t advance(std::int32_t first, std::uint64_t n) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(first) +
-                                   static_cast<std::uint32_t>(n));
+  const std::int64_t max = std::numeric_limits<std::int32_t>::max();
+  return n >= static_cast<std::uint64_t>(max - first)
+             ? std::numeric_limits<std::int32_t>::max()
+             : static_cast<std::int32_t>(first + static_cast<std::int64_t>(n));
 }
 
 struct label_range {
@@ -279,8 +283,9 @@ inline std::string label(const page_labels& labels, std::uint64_t index) {
 
 // Reads a document data file as one stream of tokens. Keys take the next
 // token wherever it stands, PageLabelPrefix: takes the rest of its line
-// after one blank, and any other token skips the rest of its line. A key
-// with no value before the end of the file changes nothing.
+// after one blank (the empty prefix when nothing follows, up to the end of
+// the file too), and any other token skips the rest of its line. Any other
+// key with no value before the end of the file changes nothing.
 inline page_labels read_page_labels(std::string_view bytes) {
   const std::string text = read_as_text(bytes);
   const std::size_t n = text.size();
@@ -319,7 +324,12 @@ inline page_labels read_page_labels(std::string_view bytes) {
     next_page = end_page;
     prefix.clear();
   };
-  auto number = [](const std::string& token) { return std::atoi(token.c_str()); };
+  // strtoll's value, which saturates at 64 bits, saturated at 32.
+  auto number = [](const std::string& token) {
+    const long long value = std::strtoll(token.c_str(), nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long long>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  };
 
   std::string key;
   std::string value;
@@ -344,9 +354,6 @@ inline page_labels read_page_labels(std::string_view bytes) {
         current = known ? found->second : style::decimal;
       }
     } else if (key == "PageLabelPrefix:") {
-      // A key that ends the file, with not even a line end after it, has no
-      // value and leaves the prefix as it was.
-      if (i == n) break;
       prefix = rest_of_line();
       if (!prefix.empty() && prefix[0] == ' ') prefix.erase(0, 1);
     } else {

@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "long_options.h"
 
@@ -12,9 +14,11 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 12> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 14> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
+    {"unicode", option_value::none},
+    {"split-at", option_value::required},
     {"ranges", option_value::optional},
     {"skip-pages", option_value::required},
     {"skip-running-heads", option_value::none},
@@ -29,22 +33,27 @@ constexpr std::array<page_text::option_spec, 12> kOptionSpecs = {{
 
 constexpr std::uint64_t kDefaultRangeLength = 3;
 
+const std::string kHelp =
+    std::string(
+        "   Options, before the arguments:\n"
+        "      --help                 print this text and exit\n"
+        "      --version              print the version and exit\n") +
+    std::string(page_text::kWordRuleOptionHelp) +
+    std::string(
+        "      --ranges[=N]           write runs of N or more pages (default 3) as ranges\n"
+        "      --skip-pages=LIST      do not scan these pages, e.g. 1-22,578-615\n"
+        "      --skip-running-heads   do not scan running heads and feet\n"
+        "      --each-keyword         give every keyword line a line of its own\n"
+        "      --stop-at-punctuation  end phrases at punctuation cut off a word\n"
+        "      --check-keywords       warn of keywords that never match or are not found\n"
+        "      --fold-plurals         let singular and plural meet (entry, entries)\n"
+        "      --display-case         write headings as the text spells them most often\n"
+        "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
+        "      --index                --ranges and every option from --skip-running-heads on\n");
+
 }  // namespace
 
-const std::string_view kOptionHelp =
-    "   Options, before the arguments:\n"
-    "      --help                 print this text and exit\n"
-    "      --version              print the version and exit\n"
-    "      --ranges[=N]           write runs of N or more pages (default 3) as ranges\n"
-    "      --skip-pages=LIST      do not scan these pages, e.g. 1-22,578-615\n"
-    "      --skip-running-heads   do not scan running heads and feet\n"
-    "      --each-keyword         give every keyword line a line of its own\n"
-    "      --stop-at-punctuation  end phrases at punctuation cut off a word\n"
-    "      --check-keywords       warn of keywords that never match or are not found\n"
-    "      --fold-plurals         let singular and plural meet (entry, entries)\n"
-    "      --display-case         write headings as the text spells them most often\n"
-    "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
-    "      --index                --ranges and every option from --skip-running-heads on\n";
+const std::string_view kOptionHelp = kHelp;
 
 const std::string_view kVersionLine = "leafcite 1.0\n";
 
@@ -119,6 +128,14 @@ command_line read_command_line(std::span<const std::string_view> args) {
       index = true;
     }
   }
+  // The word rules come from all of --unicode and the last --split-at.
+  std::optional<page_text::word_rules> rules =
+      page_text::word_rules_of(reading.options, line.fault);
+  if (!rules) {
+    line.usage_after_fault = false;
+    return line;
+  }
+  o.rules = std::move(*rules);
   if (reading.fault == page_text::option_fault::unknown) {
     line.fault = "unknown option: " + std::string(reading.fault_text);
     return line;

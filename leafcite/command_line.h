@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "page_filter.h"
+#include "word_rules.h"
 
 namespace leafcite {
 
@@ -31,6 +32,9 @@ struct options {
   bool fold_plurals = false;                    // --fold-plurals
   bool display_case = false;                    // --display-case
   output_format format = output_format::plain;  // --format=plain|tsv|idx
+  // --unicode and --split-at=CHARS: the word rules of the page text and of
+  // the keyword lines.
+  page_text::word_rules rules;
 };
 
 // True when the options change how the page text is scanned, so that the
@@ -43,15 +47,16 @@ bool needs_index_output(const options& options);
 
 // The command line as read: the options, the positional arguments, and the
 // message for the first bad argument (without its "Error: " prefix), empty
-// when there is none. Options are taken in order, a later one overriding an
-// earlier; --help and --version end the reading where they stand. --index
-// stands for --ranges --skip-running-heads --each-keyword
+// when there is none, with whether the usage text follows it. Options are
+// taken in order, a later one overriding an earlier; --help and --version end the reading where
+// they stand. --index stands for --ranges --skip-running-heads --each-keyword
 // --stop-at-punctuation --check-keywords --fold-plurals --display-case,
 // where a --ranges=N given anywhere keeps its N.
 struct command_line {
   leafcite::options options;
   std::vector<std::string_view> positional;
   std::string fault;
+  bool usage_after_fault = true;
 };
 
 // Reads the arguments after the program name with the common options layer

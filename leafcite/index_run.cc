@@ -66,7 +66,7 @@ index_run_status run_index(int fd, const keyword_list& keywords, const options& 
   index_scan_result result;
   if (!needs_index_scan(o)) {
     keyword_pages plain;
-    status.read = scan_keyword_phrases(fd, plain, keywords);
+    status.read = scan_keyword_phrases(fd, plain, keywords, page_text::kBlockSize, o.rules);
     if (status.read != page_text::read_status::ok) return status;
     entries = plain_entries(plain);
   } else {
@@ -84,16 +84,17 @@ index_run_status run_index(int fd, const keyword_list& keywords, const options& 
         }
         fd = copy.fd;
       }
-      status.read = find_running_heads(fd, heads);
+      status.read = find_running_heads(fd, heads, o.rules.unicode);
       if (status.read != page_text::read_status::ok) return status;
       if (::lseek(fd, 0, SEEK_SET) != 0) {
         status.read = page_text::read_status::read_error;
         return status;
       }
     }
-    vocabulary = make_vocabulary(keywords, {o.each_keyword, o.fold_plurals, o.display_case});
+    vocabulary =
+        make_vocabulary(keywords, {o.each_keyword, o.fold_plurals, o.display_case}, o.rules);
     page_filter filter(o.skip_pages, heads);
-    status.read = scan_index(fd, vocabulary, o.stop_at_punctuation, filter, result);
+    status.read = scan_index(fd, vocabulary, o.stop_at_punctuation, o.rules, filter, result);
     if (status.read != page_text::read_status::ok) return status;
     entries = index_entries(vocabulary, result);
   }

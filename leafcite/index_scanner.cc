@@ -14,7 +14,8 @@ namespace {
 class index_sink {
  public:
   static constexpr bool kEveryWord = true;
-  static constexpr bool kOriginalWords = true;
+  static constexpr bool kWordCuts = true;
+  static constexpr bool kOriginalCase = true;
 
   index_sink(const index_vocabulary& vocabulary, bool stop_at_punctuation, page_filter& filter,
              index_scan_result& result)
@@ -34,7 +35,7 @@ class index_sink {
 
   void on_formfeed() { ++page_; }
 
-  void on_word(std::string_view token, std::string_view raw) {
+  void on_word(std::string_view token, page_text::word_cuts cuts) {
     if (token.empty()) {
       if (!phrase_.empty()) finish_run();
       state_ = 0;
@@ -42,8 +43,8 @@ class index_sink {
     }
     const std::string_view lower = lower_case(token);
     const std::string_view key = match_key(lower, fold_, stem_);
-    const bool cut_before = stop_ && token.data() != raw.data();
-    const bool cut_after = stop_ && token.data() + token.size() != raw.data() + raw.size();
+    const bool cut_before = stop_ && cuts.before;
+    const bool cut_after = stop_ && cuts.after;
     if (cut_before && !phrase_.empty()) finish_run();
 
     const page_text::word_id id = page_text::find_word(v_.classes, key);
@@ -160,8 +161,9 @@ std::vector<page_index> merged(std::vector<page_index> a, const std::vector<page
 }  // namespace
 
 page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
-                                  bool stop_at_punctuation, page_filter& filter,
-                                  index_scan_result& result, std::size_t block_size) {
+                                  bool stop_at_punctuation, const page_text::word_rules& rules,
+                                  page_filter& filter, index_scan_result& result,
+                                  std::size_t block_size) {
   const std::uint32_t classes = page_text::word_count(vocabulary.classes);
   const std::size_t phrases = vocabulary.phrase_heading.size();
   result.class_found.assign(classes, 0);
@@ -172,7 +174,7 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
   }
   result.spellings = make_spelling_counts(page_text::word_count(vocabulary.spelled));
   index_sink sink(vocabulary, stop_at_punctuation, filter, result);
-  const page_text::read_status status = page_text::scan_page_text(fd, sink, block_size);
+  const page_text::read_status status = page_text::scan_page_text(fd, sink, rules, block_size);
   sink.finish();
   return status;
 }

@@ -41,11 +41,13 @@ struct index_scan_result {
   spelling_counts spellings;            // of the words of vocabulary.spelled
 };
 
-// Reads the page text `fd` to its end through `filter` and fills `result`.
-// Returns what scan_page_text returns.
+// Reads the page text `fd` to its end through `filter`, cut into words by
+// `rules`, and fills `result`. Returns what scan_page_text returns. Under
+// the Unicode rules tokens come normalised, in lower case, so
+// --display-case finds no other spelling there.
 page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
-                                  bool stop_at_punctuation, page_filter& filter,
-                                  index_scan_result& result,
+                                  bool stop_at_punctuation, const page_text::word_rules& rules,
+                                  page_filter& filter, index_scan_result& result,
                                   std::size_t block_size = page_text::kBlockSize);
 
 // The headings of `result` with their pages, in byte order, each once: a

@@ -1,7 +1,9 @@
 #include "index_vocabulary.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "page_scan.h"
 #include "page_text.h"
 #include "plural_stem.h"
 
@@ -9,45 +11,45 @@ namespace leafcite {
 
 namespace {
 
-bool letter_at(std::string_view word, std::size_t i) {
-  return page_text::is_letter(static_cast<unsigned char>(word[i]));
+// Collects the tokens of every raw word.
+struct token_list {
+  static constexpr bool kEveryWord = true;
+  std::vector<std::string> tokens;
+  void on_word(std::string_view token) { tokens.emplace_back(token); }
+  void on_formfeed() { tokens.emplace_back(); }
+};
+
+// The tokens of `line` as the page text rules cut it.
+std::vector<std::string> tokens_of(std::string_view line, const page_text::word_rules& rules) {
+  token_list list;
+  page_text::scan_text(line, list, rules);
+  return list.tokens;
 }
 
-bool letters_at_both_ends(std::string_view word) {
-  return !word.empty() && letter_at(word, 0) && letter_at(word, word.size() - 1);
-}
-
-// The words of a line of single blanks between words.
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t blank = line.find(' ', start);
-    words.push_back(line.substr(start, blank == std::string_view::npos ? blank : blank - start));
-    if (blank == std::string_view::npos) return words;
-    start = blank + 1;
+// The words of a line that its tokens reproduce, joined by single blanks,
+// or nothing.
+std::optional<std::vector<std::string>> matching_words(std::string_view line, bool each_keyword,
+                                                       const page_text::word_rules& rules) {
+  std::vector<std::string> tokens = tokens_of(line, rules);
+  if (tokens.empty() || (!each_keyword && tokens.size() > 1)) return std::nullopt;
+  std::string joined;
+  for (const std::string& token : tokens) {
+    if (token.empty()) return std::nullopt;
+    if (!joined.empty()) joined.push_back(' ');
+    joined += token;
   }
-}
-
-bool holds_white_space(std::string_view line) {
-  return std::any_of(line.begin(), line.end(), [](char c) {
-    return page_text::is_white_space(static_cast<unsigned char>(c));
-  });
+  if (joined != line) return std::nullopt;
+  return tokens;
 }
 
 }  // namespace
 
-bool can_never_match(std::string_view line, bool each_keyword) {
-  if (!holds_white_space(line)) return !letters_at_both_ends(line);
-  if (!each_keyword) return true;
-  for (const char c : line) {
-    if (c != ' ' && page_text::is_white_space(static_cast<unsigned char>(c))) return true;
-  }
-  const std::vector<std::string_view> words = words_of(line);
-  return !std::all_of(words.begin(), words.end(), letters_at_both_ends);
+bool can_never_match(std::string_view line, bool each_keyword, const page_text::word_rules& rules) {
+  return !matching_words(line, each_keyword, rules);
 }
 
-index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules& rules) {
+index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules& rules,
+                                 const page_text::word_rules& word_rules) {
   index_vocabulary v;
   v.rules = rules;
   for (page_text::word_id id = 0; id < page_text::word_count(keywords); ++id) {
@@ -58,17 +60,19 @@ index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules
   for (const std::string& line : v.lines) {
     std::uint32_t class_id = index_vocabulary::kNone;
     std::uint32_t phrase_id = index_vocabulary::kNone;
-    const bool never = can_never_match(line, rules.each_keyword);
-    if (!never && !holds_white_space(line)) {
+    const std::optional<std::vector<std::string>> words =
+        matching_words(line, rules.each_keyword, word_rules);
+    const bool never = !words;
+    if (words && words->size() == 1) {
       const std::string_view key = match_key(line, rules.fold_plurals, buffer);
       class_id = page_text::intern_word(v.classes, key);
       if (class_id == v.class_heading.size()) {
         v.class_heading.push_back(line);
         if (rules.display_case) v.class_spelled.push_back(page_text::intern_word(v.spelled, line));
       }
-    } else if (!never) {
+    } else if (words) {
       std::vector<page_text::word_id> ids;
-      for (const std::string_view word : words_of(line)) {
+      for (const std::string& word : *words) {
         ids.push_back(
             page_text::intern_word(v.phrase_words, match_key(word, rules.fold_plurals, buffer)));
         if (rules.display_case) page_text::intern_word(v.spelled, word);

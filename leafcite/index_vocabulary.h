@@ -9,8 +9,9 @@
 // looked for as a run of tokens (phrase_matcher.h), each word compared by
 // its key; lines of the same keys share the first one's heading.
 //
-// A line can never match when a token cannot equal it or a word of it: it
-// begins or ends with a byte that is not a letter, or holds white space
+// A line can never match when the page text rules do not cut it into
+// itself: it begins or ends with a character that is not a letter under the
+// word rules in force, holds a --split-at character, or holds white space
 // other than single blanks between words when --each-keyword is given, or
 // any white space without it. A line of several words with --each-keyword
 // is judged word by word.
@@ -25,6 +26,7 @@
 #include "keyword_list.h"
 #include "phrase_matcher.h"
 #include "plural_stem.h"
+#include "word_rules.h"
 #include "word_table.h"
 
 namespace leafcite {
@@ -59,8 +61,9 @@ struct index_vocabulary {
   std::vector<page_text::word_id> class_spelled;  // of each class, with --display-case
 };
 
-// True when no token can ever equal `line` (see above).
-bool can_never_match(std::string_view line, bool each_keyword);
+// True when no token, or run of tokens, can ever equal `line` under `rules`
+// (see above).
+bool can_never_match(std::string_view line, bool each_keyword, const page_text::word_rules& rules);
 
 // The key under which a word is looked up: the word itself, or its S-stem
 // (in `buffer`) with --fold-plurals. Inline: it is asked for every token,
@@ -70,8 +73,10 @@ inline std::string_view match_key(std::string_view word, bool fold_plurals, std:
   return s_stem(word, buffer);
 }
 
-// Builds the vocabulary of `keywords` under `rules`.
-index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules& rules);
+// Builds the vocabulary of `keywords` under `rules`, the words cut as
+// `word_rules` cut them.
+index_vocabulary make_vocabulary(const keyword_list& keywords, const match_rules& rules,
+                                 const page_text::word_rules& word_rules);
 
 }  // namespace leafcite
 

@@ -83,7 +83,8 @@ TEST(RunningHeads, FirstAndLastLinesRepeatedNearby) {
   for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
     page_text::testing::test_input input(text);
     leafcite::byte_spans heads;
-    EXPECT_EQ(leafcite::find_running_heads(input.fd(), heads, block), page_text::read_status::ok);
+    EXPECT_EQ(leafcite::find_running_heads(input.fd(), heads, false, block),
+              page_text::read_status::ok);
     std::string marked;
     for (const index_span& span : heads) {
       marked += text.substr(span.first, span.last - span.first + 1) + "|";

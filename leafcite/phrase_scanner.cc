@@ -90,9 +90,10 @@ std::vector<page_text::word_id> sorted_phrases(const keyword_pages& result) {
 }
 
 page_text::read_status scan_keyword_phrases(int fd, keyword_pages& result,
-                                            const keyword_list& keywords, std::size_t block_size) {
+                                            const keyword_list& keywords, std::size_t block_size,
+                                            const page_text::word_rules& rules) {
   phrase_sink sink{keywords, result};
-  const page_text::read_status status = page_text::scan_page_text(fd, sink, block_size);
+  const page_text::read_status status = page_text::scan_page_text(fd, sink, rules, block_size);
   if (!sink.phrase.empty()) sink.finish_run();
   return status;
 }

@@ -94,9 +94,11 @@ std::vector<page_text::word_id> sorted_phrases(const keyword_pages& result);
 // unreadable when the first read fails (nothing is recorded), read_error
 // when a later read fails (what was read is recorded as if the input ended
 // there), ok otherwise. `block_size` is the read size; tests make it tiny.
+// The text is cut into words under `rules`.
 page_text::read_status scan_keyword_phrases(int fd, keyword_pages& result,
                                             const keyword_list& keywords,
-                                            std::size_t block_size = page_text::kBlockSize);
+                                            std::size_t block_size = page_text::kBlockSize,
+                                            const page_text::word_rules& rules = {});
 
 }  // namespace leafcite
 

@@ -6,6 +6,7 @@
 
 #include "fd_io.h"
 #include "page_text.h"
+#include "unicode_rules.h"
 
 namespace leafcite {
 
@@ -26,11 +27,11 @@ bool is_page_number(std::string_view word) {
   return digits || roman;
 }
 
-bool holds_letter(std::string_view line) {
+bool holds_letter(std::string_view line, bool unicode) {
   for (const char c : line) {
     if (is_letter(static_cast<unsigned char>(c))) return true;
   }
-  return false;
+  return unicode && page_text::holds_unicode_letter(line);
 }
 
 // The candidates of one page.
@@ -44,13 +45,13 @@ struct page_lines {
 
 class head_finder {
  public:
-  explicit head_finder(byte_spans& heads) : heads_(heads) {}
+  head_finder(byte_spans& heads, bool unicode) : heads_(heads), unicode_(unicode) {}
 
   // One line of the current page, the bytes [first, last] of the text. The
   // view must stay valid until keep_line() or the end of the page, unless
   // `transient`.
   void on_line(std::string_view line, std::uint64_t first, bool transient) {
-    if (!holds_letter(line)) return;
+    if (!holds_letter(line, unicode_)) return;
     const index_span span{first, first + line.size() - 1};
     if (!page_.has_lines) {
       page_.has_lines = true;
@@ -126,6 +127,7 @@ class head_finder {
   }
 
   byte_spans& heads_;
+  const bool unicode_;
   page_lines page_;
   std::string last_line_;          // the last line with a letter, kept
   std::string_view last_view_;     // or still in the block, when not null
@@ -154,8 +156,9 @@ std::string line_key(std::string_view line) {
   return key;
 }
 
-page_text::read_status find_running_heads(int fd, byte_spans& heads, std::size_t block_size) {
-  head_finder finder(heads);
+page_text::read_status find_running_heads(int fd, byte_spans& heads, bool unicode,
+                                          std::size_t block_size) {
+  head_finder finder(heads, unicode);
   std::unique_ptr<char[]> block(new char[block_size]);
   std::string carry;         // the start of a line that runs over a block end
   std::uint64_t offset = 0;  // of the block in the text

@@ -26,10 +26,11 @@ std::string line_key(std::string_view line);
 
 // Reads the page text `fd` to its end and adds the byte spans of its running
 // heads and feet, each line without its line end, to `heads`, ascending.
+// With `unicode`, letters are those of the Unicode rules.
 // Returns what reading returned: unreadable when the first read fails,
 // read_error when a later one does (the pages read until then are judged),
 // ok otherwise. `block_size` is the read size; tests make it tiny.
-page_text::read_status find_running_heads(int fd, byte_spans& heads,
+page_text::read_status find_running_heads(int fd, byte_spans& heads, bool unicode = false,
                                           std::size_t block_size = page_text::kBlockSize);
 
 }  // namespace leafcite

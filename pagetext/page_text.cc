@@ -71,4 +71,30 @@ void classify_block(char* data, std::size_t size, std::uint64_t* white, std::uin
   }
 }
 
+void mark_split_bytes(const char* data, std::size_t size, std::uint64_t* white,
+                      const unsigned char* split, std::size_t count) {
+  const std::size_t padded = (size / 64 + 1) * 64;
+  for (std::size_t group = 0; group < padded; group += 64) {
+    std::uint64_t w = 0;
+#if defined(__SSE2__)
+    for (unsigned part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + group + 16 * part));
+      __m128i hit = _mm_setzero_si128();
+      for (std::size_t k = 0; k < count; ++k) {
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(split[k]))));
+      }
+      w |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hit))} << (16 * part);
+    }
+#else
+    for (unsigned i = 0; i < 64; ++i) {
+      const auto c = static_cast<unsigned char>(data[group + i]);
+      for (std::size_t k = 0; k < count; ++k) {
+        if (c == split[k]) w |= std::uint64_t{1} << i;
+      }
+    }
+#endif
+    white[group / 64] |= w;
+  }
+}
+
 }  // namespace page_text

@@ -86,6 +86,13 @@ inline std::string_view lower_word_token(char* raw, std::size_t size) {
 void classify_block(char* data, std::size_t size, std::uint64_t* white, std::uint64_t* letters,
                     bool lower_case = true);
 
+// Marks as white space, in the `white` bitmap of a block that
+// classify_block has classified (`size` bytes and their padding), every
+// byte that equals one of the `count` bytes at `split`: the characters of
+// --split-at.
+void mark_split_bytes(const char* data, std::size_t size, std::uint64_t* white,
+                      const unsigned char* split, std::size_t count);
+
 }  // namespace page_text
 
 #endif  // PAGETEXT_PAGE_TEXT_H_

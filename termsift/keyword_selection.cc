@@ -61,9 +61,25 @@ void append_in_word_order(const counted_text& text, const std::vector<bool>& sel
 
 }  // namespace
 
-bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::uint64_t first_page,
+bool window_size_valid(std::int32_t requested, const counted_text& text) {
+  return requested >= 1 && static_cast<std::uint64_t>(requested) <= distinct_word_count(text);
+}
+
+// The windows are weighed for the size asked for, or for 2 when that is
+// below 1, since such a size is replaced by 2. Which size is used is known
+// only once the words are counted: a size above the number of distinct words
+// is replaced by 2 too. Once the document has as many distinct words as the
+// size asked for, the size is final, and the pages that have left the
+// window need not be kept. A size of 2 is final either way. A size that
+// fails at the end is weighed afterwards from the kept pages.
+count_options weighing_options(std::int32_t requested) {
+  const std::uint64_t weighed = requested < 1 ? 2 : static_cast<std::uint64_t>(requested);
+  return {.window_size = weighed, .final_at_distinct_words = weighed == 2 ? 0 : weighed};
+}
+
+bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::uint64_t first_page,
                  std::uint64_t page_count) {
-  if (first_page > pages.page_count || page_count > pages.page_count - first_page) {
+  if (first_page > pages.page_count() || page_count > pages.page_count() - first_page) {
     std::fflush(stdout);
     std::fputs("error: fill_window overrun\n", stderr);
     return true;
@@ -92,13 +108,13 @@ bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::u
 // weight of each word is known and the pages are not read at all.
 bool choose_keywords(const counted_text& text, std::uint64_t window_size,
                      std::vector<word_id>& chosen) {
-  const page_counts& pages = text.pages;
-  if (window_size == 0 || window_size > pages.page_count) return true;
+  const page_store& pages = text.pages;
+  if (window_size == 0 || window_size > pages.page_count()) return true;
 
   const std::size_t words = text.document_counts.size();
   if (text.window_size == window_size) {
     // A page that could not be taken back left the weights incomplete.
-    if (pages.take_failed) return false;
+    if (pages.take_failed()) return false;
     std::vector<bool> selected(words);
     for (word_id id = 0; id < words; ++id) {
       selected[id] = passes_share_test(text.best_window_weights[id], text.document_weights[id]) &&

@@ -27,12 +27,23 @@ using keyword_set = std::set<std::string>;
 // b = 0 always fails. No overflow: a <= b <= (number of tokens)^2 < 2^122.
 inline bool passes_share_test(weight_t a, weight_t b) { return 20 * a > 13 * b; }
 
+// True when the window size asked for, `requested` as parsed, can be used
+// for `text`: it is at least 1 and not greater than the number of distinct
+// words counted. Any other value is replaced by 2.
+bool window_size_valid(std::int32_t requested, const counted_text& text);
+
+// The counting options that weigh the windows while the pages are counted,
+// for the window size that will be in effect when `requested` is asked
+// for, so that the selection need not read the pages again; see the
+// definition for when the pages behind the window can be let go.
+count_options weighing_options(std::int32_t requested);
+
 // Adds the weighted counts of pages first_page .. first_page + page_count - 1
 // of `pages` into `target`, indexed by word id and at least as long as the
 // word table; nothing is cleared. A run that reaches past the last page adds
 // nothing and writes "error: fill_window overrun" to standard error. False
 // when the stored pages could not be read back.
-bool fill_window(const page_counts& pages, std::vector<weight_t>& target, std::uint64_t first_page,
+bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::uint64_t first_page,
                  std::uint64_t page_count);
 
 // Selects the keywords of `text` for windows of `window_size` pages (at

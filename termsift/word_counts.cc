@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -91,6 +92,7 @@ class totals_table {
 // weight of every word.
 struct counting_sink {
   static constexpr bool kEveryWord = false;
+  static constexpr bool kCountedTokensOnly = true;
 
   counted_text& text;
   int copy_fd;
@@ -141,6 +143,8 @@ struct counting_sink {
       return;
     }
     if (q.size <= 16) {
+      // The heads hold the bytes in memory order, the first byte lowest.
+      static_assert(std::endian::native == std::endian::little);
       std::memcpy(q.bytes, &q.key.head, 8);
       std::memcpy(q.bytes + 8, &q.key.head2, 8);
     }
@@ -154,7 +158,7 @@ struct counting_sink {
   void count(page_text::word_slot& slot) {
     word_id id = slot.id_plus_1 - 1;
     std::uint32_t* mark = &slot.mark;
-    if (id < kFirstPlainWord) {
+    if (id < text.first_plain_word) {
       id = kStopWordId;
       mark = &stop_entry;
       ++page_weight;
@@ -189,11 +193,11 @@ struct counting_sink {
       } else {
         add_page<false>();
       }
-      store_page(text.pages, page_index, page_weight, page);
+      text.pages.store(page_index, page_weight, page);
       page.clear();
       page_weight = 0;
       if (window > 0 && !released && distinct_words() >= final_at_distinct_words) {
-        release_taken_pages(text.pages);
+        text.pages.release_taken();
         released = true;
       }
     }
@@ -225,7 +229,7 @@ struct counting_sink {
   // that ends at the current page.
   void leave_window() {
     for (;;) {
-      if (!have_oldest && !(have_oldest = take_page(text.pages, oldest))) return;
+      if (!have_oldest && !(have_oldest = text.pages.take(oldest))) return;
       if (oldest.index + window > page_index) return;
       for (const page_entry& e : oldest.entries) __builtin_prefetch(&totals[e.word], 1);
       for (const page_entry& e : oldest.entries) {
@@ -236,7 +240,7 @@ struct counting_sink {
   }
 
   std::uint64_t distinct_words() const {
-    return (page_text::word_count(text.words) - kFirstPlainWord) +
+    return (page_text::word_count(text.words) - text.first_plain_word) +
            (totals[kStopWordId].count > 0 ? 1 : 0);
   }
 };
@@ -244,6 +248,11 @@ struct counting_sink {
 }  // namespace
 
 counted_text make_counted_text() {
+  return make_counted_text(
+      std::vector<std::string>(page_text::kStopWords.begin(), page_text::kStopWords.end()));
+}
+
+counted_text make_counted_text(const std::vector<std::string>& stop_words) {
   counted_text text;
   // Seven eighths full is full for linear probing, but nearly every search
   // finds its word, the frequent words (most of a text) tend to come first
@@ -252,14 +261,21 @@ counted_text make_counted_text() {
   // cache: a look-up that misses the cache costs more than a longer probe.
   text.words.max_fill_eighths = 7;
   page_text::intern_word(text.words, page_text::kStopWordKey);
-  for (const std::string_view w : page_text::kStopWords) page_text::intern_word(text.words, w);
-  text.document_counts.assign(kFirstPlainWord, 0);
-  text.document_weights.assign(kFirstPlainWord, 0);
+  for (const std::string& w : stop_words) page_text::intern_word(text.words, w);
+  text.first_plain_word = page_text::word_count(text.words);
+  text.document_counts.assign(text.first_plain_word, 0);
+  text.document_weights.assign(text.first_plain_word, 0);
   return text;
 }
 
+void release_selection_data(counted_text& text) {
+  text.pages.release();
+  std::vector<weight_t>().swap(text.document_weights);
+  std::vector<weight_t>().swap(text.best_window_weights);
+}
+
 std::uint64_t distinct_word_count(const counted_text& text) {
-  return (text.document_counts.size() - kFirstPlainWord) +
+  return (text.document_counts.size() - text.first_plain_word) +
          (text.document_counts[kStopWordId] > 0 ? 1 : 0);
 }
 
@@ -270,15 +286,17 @@ count_result count_page_words(int fd, counted_text& text, const count_options& o
                      .final_at_distinct_words = options.final_at_distinct_words};
   sink.totals.cover(page_text::word_count(text.words));
   count_result result;
-  result.read = page_text::scan_page_text(fd, sink, options.block_size);
+  result.read = options.rules == nullptr
+                    ? page_text::scan_page_text(fd, sink, options.block_size)
+                    : page_text::scan_page_text(fd, sink, *options.rules, options.block_size);
   sink.drain();
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.
   const bool last_counted = !sink.page.empty();
   if (last_counted) sink.end_page();
-  text.pages.page_count = sink.page_index + (last_counted ? 1 : 0);
+  text.pages.set_page_count(sink.page_index + (last_counted ? 1 : 0));
   result.copy_failed = sink.copy_failed;
-  result.pages_unreadable = text.pages.take_failed;
+  result.pages_unreadable = text.pages.take_failed();
 
   // The totals are handed over a block at a time, each let go once copied,
   // so that they and their copies are not held at once (the copies' memory
