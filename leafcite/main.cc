@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "index_run.h"
 #include "keyword_list.h"
 #include "long_options.h"
 #include "messages.h"
@@ -105,6 +106,23 @@ std::optional<int> scan_text(const std::string& name, const leafcite::keyword_li
   return std::nullopt;
 }
 
+// Scans the page text file `name` and writes the output as `options` ask
+// (index_run.h); the exit status of a file that cannot be read or of output
+// that cannot be written, or nothing.
+std::optional<int> index_text(const std::string& name, const leafcite::keyword_list& keywords,
+                              const leafcite::options& options, const leafcite::page_labels& labels,
+                              bool page_labels_valid) {
+  const int fd = ::open(name.c_str(), O_RDONLY);
+  if (fd < 0) return open_failure(name);
+  const leafcite::index_run_status status =
+      leafcite::run_index(fd, keywords, options, labels, page_labels_valid, stdout);
+  ::close(fd);
+  if (status.read == read_status::unreadable) return open_failure(name);
+  if (status.read == read_status::read_error) return read_failure(name);
+  if (!status.written) return write_failure();
+  return std::nullopt;
+}
+
 int run(const std::vector<std::string_view>& arguments) {
   const leafcite::command_line line = leafcite::read_command_line(arguments);
   if (line.options.help) {
@@ -135,6 +153,17 @@ int run(const std::vector<std::string_view>& arguments) {
   leafcite::page_labels labels;
   bool page_labels_valid = false;
   if (args.size() == 3) read_labels(args[2], labels, page_labels_valid);
+
+  // With options for making an index, their own scan and output.
+  const leafcite::options& options = line.options;
+  if (leafcite::needs_index_scan(options) || leafcite::needs_index_output(options)) {
+    if (const std::optional<int> failed =
+            index_text(args[0], keywords, options, labels, page_labels_valid)) {
+      return *failed;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return write_failure();
+    return 0;
+  }
 
   // 6, 7: the pages of every keyword phrase of the page text.
   leafcite::keyword_pages result;

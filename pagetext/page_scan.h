@@ -22,8 +22,17 @@
 //       the token of a finished raw word, lower-cased; may be empty.
 //   void on_formfeed();
 //       called after the word in front of a formfeed has been reported.
-//   void on_block(const char* data, std::size_t size);   (optional)
-//       every block as read, before it is cut into words.
+//   void on_block(char* data, std::size_t size);   (optional)
+//       every block as read, before it is cut into words; the sink may
+//       rewrite its bytes in place (turn them into blanks, for example).
+//   static constexpr bool kWordCuts = true;   (optional, with kEveryWord)
+//       the sink gets on_word(token, word_cuts) instead, which also says
+//       whether bytes were cut off the raw word before its first letter or
+//       after its last.
+//   static constexpr bool kOriginalCase = true;   (optional)
+//       under the byte rules the text is not lower-cased: tokens come in
+//       the text's own case (under the Unicode rules they are normalised
+//       as ever).
 //   static constexpr bool kCountedTokensOnly = true;      (optional)
 //       only tokens of at least two characters matter: under the Unicode
 //       rules a token of one character is reported as an empty one.
@@ -91,12 +100,29 @@ inline std::size_t find_formfeed(const char* data, std::size_t from, std::size_t
   return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(found) - data);
 }
 
+// Hands a finished raw word's token to `sink`, with its cuts for a sink
+// that wants them.
+template <class Sink>
+void report_word(Sink& sink, std::string_view token, word_cuts cuts) {
+  if constexpr (wants_cuts<Sink>()) {
+    sink.on_word(token, cuts);
+  } else {
+    sink.on_word(token);
+  }
+}
+
 // Hands the carried start of a raw word, now complete, to `sink` as its
 // token under `rules`, and empties the carry.
 template <class Rules, class Sink>
 void finish_carry(std::string& carry, Rules& rules, Sink& sink) {
   carry.append(kTokenPadding, ' ');
-  sink.on_word(rules.word_token(carry.data(), carry.size() - kTokenPadding));
+  const std::size_t size = carry.size() - kTokenPadding;
+  const std::string_view token = rules.word_token(carry.data(), size);
+  word_cuts cuts;
+  if (!token.empty()) {
+    cuts = {token.data() != carry.data(), token.data() + token.size() != carry.data() + size};
+  }
+  report_word(sink, token, cuts);
   carry.clear();
 }
 
@@ -127,10 +153,11 @@ void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t*
     } else {
       const std::size_t first = next_set_bit(letters, pos, end);
       if (first == end) {
-        sink.on_word({});
+        report_word(sink, {}, {});
       } else {
         const std::size_t last = last_set_bit(letters, end - 1);
-        sink.on_word(std::string_view(data + first, last - first + 1));
+        report_word(sink, std::string_view(data + first, last - first + 1),
+                    {first != pos, last + 1 != end});
       }
     }
     const char c = data[end];
@@ -314,7 +341,7 @@ read_status scan_blocks(Reader& reader, BlockSink& blocks, Sink& words, Rules& r
   if (!carry.empty()) {
     finish_carry(carry, rules, words);
   } else if (kEveryWord && status != read_status::unreadable) {
-    words.on_word({});
+    report_word(words, {}, {});
   }
   return status;
 }
@@ -328,11 +355,12 @@ read_status scan_with_rules(Reader& reader, Sink& sink, const word_rules& rules,
     unicode_token_sink<Sink> normalising{sink};
     return scan_blocks(reader, sink, normalising, unicode, block_size);
   }
+  constexpr bool kLowerCase = !original_case<Sink>();
   if (!rules.split_bytes.empty()) {
-    split_byte_scan_rules split{rules.split_bytes};
+    split_byte_scan_rules<kLowerCase> split{rules.split_bytes};
     return scan_blocks(reader, sink, sink, split, block_size);
   }
-  byte_scan_rules bytes;
+  byte_scan_rules<kLowerCase> bytes;
   return scan_blocks(reader, sink, sink, bytes, block_size);
 }
 
@@ -344,7 +372,7 @@ read_status scan_with_rules(Reader& reader, Sink& sink, const word_rules& rules,
 template <class Sink>
 read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize) {
   detail::fd_reader reader{fd};
-  detail::byte_scan_rules rules;
+  detail::byte_scan_rules<!detail::original_case<Sink>()> rules;
   return detail::scan_blocks(reader, sink, sink, rules, block_size);
 }
 

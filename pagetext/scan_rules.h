@@ -17,27 +17,78 @@
 #include "page_text.h"
 #include "unicode_rules.h"
 
+namespace page_text {
+
+// Whether bytes were cut off a raw word to make its token: before its first
+// letter, after its last.
+struct word_cuts {
+  bool before = false;
+  bool after = false;
+};
+
+}  // namespace page_text
+
 namespace page_text::detail {
 
+template <class Sink>
+constexpr bool wants_cuts() {
+  if constexpr (requires { Sink::kWordCuts; }) {
+    return Sink::kWordCuts;
+  } else {
+    return false;
+  }
+}
+
+template <class Sink>
+constexpr bool original_case() {
+  if constexpr (requires { Sink::kOriginalCase; }) {
+    return Sink::kOriginalCase;
+  } else {
+    return false;
+  }
+}
+
+// The token of the raw word raw[0, size) under the byte rules, lower-cased
+// or in its own case.
+template <bool kLowerCase>
+std::string_view byte_word_token(char* raw, std::size_t size) {
+  if constexpr (kLowerCase) {
+    return lower_word_token(raw, size);
+  } else {
+    std::size_t first = 0;
+    while (first < size && !is_letter(static_cast<unsigned char>(raw[first]))) ++first;
+    if (first == size) return {};
+    std::size_t last = size - 1;
+    while (!is_letter(static_cast<unsigned char>(raw[last]))) --last;
+    return {raw + first, last - first + 1};
+  }
+}
+
 // The byte rules: classes from classify_block, tokens from
-// lower_word_token.
+// lower_word_token (or, for a sink of original case, neither lower-cases).
+template <bool kLowerCase = true>
 struct byte_scan_rules {
   static constexpr bool kHoldsTail = false;
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
-    classify_block(data, n, white, letters);
+    classify_block(data, n, white, letters, kLowerCase);
   }
-  std::string_view word_token(char* raw, std::size_t size) { return lower_word_token(raw, size); }
+  std::string_view word_token(char* raw, std::size_t size) {
+    return byte_word_token<kLowerCase>(raw, size);
+  }
 };
 
 // The byte rules with the bytes of --split-at as white space.
+template <bool kLowerCase = true>
 struct split_byte_scan_rules {
   static constexpr bool kHoldsTail = false;
   const std::vector<unsigned char>& split;
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
-    classify_block(data, n, white, letters);
+    classify_block(data, n, white, letters, kLowerCase);
     mark_split_bytes(data, n, white, split.data(), split.size());
   }
-  std::string_view word_token(char* raw, std::size_t size) { return lower_word_token(raw, size); }
+  std::string_view word_token(char* raw, std::size_t size) {
+    return byte_word_token<kLowerCase>(raw, size);
+  }
 };
 
 // The Unicode rules: a character is never cut at a block end, since the
@@ -77,8 +128,19 @@ inline bool is_ascii_token(std::string_view token) {
 template <class Inner>
 struct unicode_token_sink {
   static constexpr bool kEveryWord = Inner::kEveryWord;
+  static constexpr bool kWordCuts = wants_cuts<Inner>();
   Inner& inner;
   token_normaliser normaliser{};
+
+  // For an inner sink that wants the cuts: the token normalised, the cuts
+  // as they were.
+  void on_word(std::string_view token, word_cuts cuts) {
+    if (is_ascii_token(token)) {
+      inner.on_word(token, cuts);
+      return;
+    }
+    inner.on_word(normalise_token(normaliser, token).text, cuts);
+  }
 
   void on_word(std::string_view token) {
     if (is_ascii_token(token)) {
