@@ -3,7 +3,9 @@
 #   cmake --install <build dir> --prefix <prefix>
 #
 # puts termsift and leafcite in <prefix>/bin, their manual pages in
-# <prefix>/share/man/man1 and the licence in <prefix>/share/doc. Running cpack in the build directory makes a
+# <prefix>/share/man/man1, the stop-word lists (which termsift also has
+# built in) in <prefix>/share/termsift/stop-words and the licence in
+# <prefix>/share/doc. Running cpack in the build directory makes a
 # Debian package of the same files, installed under /usr.
 include(GNUInstallDirs)
 
@@ -13,6 +15,8 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/man/leafcite.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/share/stop-words
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/termsift)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME termsift)

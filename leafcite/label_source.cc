@@ -46,6 +46,13 @@ void report_data_file(const page_label_report& report, const page_labels& labels
   }
 }
 
+void check_page_count(std::uint64_t text_pages, const page_labels& labels) {
+  const std::uint64_t label_pages = label_count(labels);
+  if (text_pages == label_pages) return;
+  write_message("Warning: the page text has " + std::to_string(text_pages) +
+                " pages, the page labels are for " + std::to_string(label_pages) + " pages");
+}
+
 bool report_pdf_status(page_text::pdf_status status, const std::string& name) {
   switch (status) {
     case page_text::pdf_status::ok:

@@ -3,6 +3,7 @@
 #ifndef LEAFCITE_LABEL_SOURCE_H_
 #define LEAFCITE_LABEL_SOURCE_H_
 
+#include <cstdint>
 #include <string>
 
 #include "page_labels.h"
@@ -30,6 +31,10 @@ label_reading read_label_file(const std::string& name, page_labels& labels,
 // valid, the warning and the line of counts.
 void report_data_file(const page_label_report& report, const page_labels& labels,
                       bool page_labels_valid);
+
+// Writes the warning that the page text has `text_pages` pages while the
+// labels in force, `labels`, are for another number of pages.
+void check_page_count(std::uint64_t text_pages, const page_labels& labels);
 
 // Writes the message for a PDF `name` read as page text with `status`, if
 // it has one; false when the run ends there, with exit status 1.

@@ -1,8 +1,8 @@
 #include "phrase_scanner.h"
 
-#include <string.h>
-
 #include <algorithm>
+
+#include "page_tally.h"
 
 namespace leafcite {
 
@@ -46,21 +46,8 @@ struct phrase_sink {
 
   void on_formfeed() { ++page; }
 
-  // Whether a byte that is not white space follows the last formfeed so
-  // far, for the page count; the block comes before it is lower-cased, which
-  // changes no byte's class.
-  bool text_after_formfeed = false;
-  void on_block(const char* data, std::size_t size) {
-    const void* formfeed = ::memrchr(data, page_text::kFormfeed, size);
-    std::size_t from = 0;
-    if (formfeed != nullptr) {
-      from = static_cast<std::size_t>(static_cast<const char*>(formfeed) - data) + 1;
-      text_after_formfeed = false;
-    }
-    for (std::size_t i = from; i < size && !text_after_formfeed; ++i) {
-      text_after_formfeed = !page_text::is_white_space(static_cast<unsigned char>(data[i]));
-    }
-  }
+  page_text::page_tally tally{};
+  void on_block(char* data, std::size_t size) { tally.add(data, size); }
 
   // The token added last is forgotten with its run, so that a keyword that
   // comes back after other words is recorded again on its new page.
@@ -109,11 +96,13 @@ std::vector<page_text::word_id> sorted_phrases(const keyword_pages& result) {
 
 page_text::read_status scan_keyword_phrases(int fd, keyword_pages& result,
                                             const keyword_list& keywords, std::size_t block_size,
+                                            const page_text::word_rules& rules,
                                             std::string_view lead) {
   phrase_sink sink{keywords, result};
-  const page_text::read_status status = page_text::scan_page_text(fd, sink, block_size, lead);
+  const page_text::read_status status =
+      page_text::scan_page_text(fd, sink, rules, block_size, lead);
   if (!sink.phrase.empty()) sink.finish_run();
-  result.text_pages = sink.page + (sink.text_after_formfeed ? 1 : 0);
+  result.text_pages = sink.tally.pages();
   return status;
 }
 

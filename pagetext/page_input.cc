@@ -1,38 +1,12 @@
 #include "page_input.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <utility>
 
 #include "input_start.h"
 
 namespace page_text {
-
-page_input::page_input(page_input&& other) noexcept
-    : is_pdf(other.is_pdf),
-      pdf(other.pdf),
-      fd(other.fd),
-      lead(std::move(other.lead)),
-      labels(std::move(other.labels)),
-      owned_fd(std::exchange(other.owned_fd, -1)) {}
-
-page_input& page_input::operator=(page_input&& other) noexcept {
-  if (this != &other) {
-    if (owned_fd >= 0) ::close(owned_fd);
-    is_pdf = other.is_pdf;
-    pdf = other.pdf;
-    fd = other.fd;
-    lead = std::move(other.lead);
-    labels = std::move(other.labels);
-    owned_fd = std::exchange(other.owned_fd, -1);
-  }
-  return *this;
-}
-
-page_input::~page_input() {
-  if (owned_fd >= 0) ::close(owned_fd);
-}
 
 page_input open_page_input(int fd, const std::string& path, const pdf_request& request) {
   page_input input;
@@ -60,7 +34,7 @@ page_input open_page_input(int fd, const std::string& path, const pdf_request& r
   pdf_reading reading = read_pdf({by_name ? path : std::string(), bytes}, request);
   input.pdf = reading.status;
   input.fd = reading.text_fd;
-  input.owned_fd = reading.text_fd;
+  input.text_file.reset(reading.text_fd);
   input.labels = std::move(reading.labels);
   return input;
 }

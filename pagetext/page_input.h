@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fd_io.h"
 #include "pdf_source.h"
 
 namespace page_text {
@@ -22,15 +23,7 @@ struct page_input {
   // read from `fd`; the readers take them first.
   std::string lead;
   std::vector<std::string> labels;  // of a PDF, when asked for
-
-  page_input() = default;
-  page_input(const page_input&) = delete;
-  page_input& operator=(const page_input&) = delete;
-  page_input(page_input&& other) noexcept;
-  page_input& operator=(page_input&& other) noexcept;
-  ~page_input();
-
-  int owned_fd = -1;
+  unique_fd text_file;              // the PDF's page text, owned
 };
 
 // Looks at the input `fd`, which the caller opened from the file `path`

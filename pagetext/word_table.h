@@ -10,6 +10,7 @@
 #ifndef PAGETEXT_WORD_TABLE_H_
 #define PAGETEXT_WORD_TABLE_H_
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -78,6 +79,13 @@ inline std::uint64_t mix(std::uint64_t h) {
 }
 
 }  // namespace detail
+
+// A word's heads are its bytes read as a number in memory order, with the
+// first byte lowest: the shifts of word_head agree with the whole, masked
+// loads of key_of_padded only then, and the counting copies heads back into
+// bytes. A port to a big-endian machine must change both.
+static_assert(std::endian::native == std::endian::little,
+              "word heads assume a little-endian byte order");
 
 // The first eight bytes of `word` as a number, zero-padded when the word is
 // shorter. Overlapping loads never read outside the word.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "long_options.h"
@@ -48,17 +49,27 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 2> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 5> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
+    {"unicode", option_value::none},
+    {"split-at", option_value::required},
+    {"stop-words", option_value::required},
 }};
+
+const std::string kHelp =
+    std::string(
+        "   Options, before the arguments:\n"
+        "      --help       print this text and exit\n"
+        "      --version    print the version and exit\n") +
+    std::string(page_text::kWordRuleOptionHelp) +
+    "      --stop-words=FILE|english|german|french|spanish\n"
+    "                   the stop words of FILE, or of a list built in, in place\n"
+    "                   of the ten\n";
 
 }  // namespace
 
-const std::string_view kOptionHelp =
-    "   Options, before the arguments:\n"
-    "      --help       print this text and exit\n"
-    "      --version    print the version and exit\n";
+const std::string_view kOptionHelp = kHelp;
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
@@ -72,7 +83,15 @@ command_line read_command_line(std::span<const std::string_view> args) {
       line.options.version = true;
       return line;
     }
+    if (use.name == "stop-words") line.options.stop_words = use.value;
   }
+  std::optional<page_text::word_rules> rules =
+      page_text::word_rules_of(reading.options, line.fault);
+  if (!rules) {
+    line.usage_after_fault = false;
+    return line;
+  }
+  line.options.rules = std::move(*rules);
   if (reading.fault == page_text::option_fault::unknown) {
     line.fault = "unknown option: " + std::string(reading.fault_text);
   } else if (reading.fault == page_text::option_fault::invalid) {

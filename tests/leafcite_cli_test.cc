@@ -20,11 +20,7 @@ const std::string kExamples = EXAMPLES_DIR;
 
 const std::string& kUsage = fixture::kLeafciteUsage;
 
-void expect_run(const run_result& r, const std::string& out, const std::string& err, int status) {
-  EXPECT_EQ(r.out, out);
-  EXPECT_EQ(r.err, err);
-  EXPECT_EQ(r.status, status);
-}
+using cli::expect_run;
 
 // A scratch directory with a page text, a keyword list and a document data
 // file that go together.
@@ -92,6 +88,17 @@ TEST_F(LeafciteRun, KeywordsFromStandardInput) {
   // cannot be opened.
   expect_run(run(kLeafcite, {text, "-"}, stdin_source::none()), "",
              "Error: unable to open file: -\n" + kUsage, 1);
+}
+
+// A keyword source cut off by a read error would give fewer references
+// than it should: the run fails instead, without a reference line.
+TEST_F(LeafciteRun, ReadErrorInTheKeywordSourceFailsTheRun) {
+  const std::string text = file("doc.txt", "index\f\fpage\f");
+  for (const std::string& cut : {std::string("page\nindex\n"), std::string("page\nind")}) {
+    SCOPED_TRACE(cut);
+    expect_run(run(kLeafcite, {text, "-"}, stdin_source::read_error_after(cut)), "",
+               "Error: unable to read file: -\n", 1);
+  }
 }
 
 TEST_F(LeafciteRun, AHyphenNamesAPageTextFile) {

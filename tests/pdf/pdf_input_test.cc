@@ -120,6 +120,17 @@ TEST_F(PdfInput, LeafciteCitesThePdfUnderItsOwnLabels) {
     const stdin_source in = args[1] == "-" ? stdin_source::from_file(keywords) : stdin_source{};
     expect_run(run(kLeafcite, args, in), expected.out, "", 0, joined(args));
   }
+  // The options for making an index read the PDF the same way.
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+           {"--index"}, {"--format=tsv"}, {"--each-keyword", "--ranges=2"}}) {
+    std::vector<std::string> from_text = options;
+    from_text.insert(from_text.end(), {doc.text, keywords, doc.data});
+    const run_result indexed = run(kLeafcite, from_text);
+    ASSERT_EQ(indexed.status, 0) << indexed.err;
+    std::vector<std::string> from_pdf = options;
+    from_pdf.insert(from_pdf.end(), {doc.pdf, keywords});
+    expect_run(run(kLeafcite, from_pdf), indexed.out, indexed.err, 0, joined(from_pdf));
+  }
   // A data file that cannot be opened still takes the place of the PDF's
   // labels: the pages print as numbers.
   const run_result numbered = run(kLeafcite, {doc.text, keywords});
@@ -301,6 +312,14 @@ TEST(PageTextLikeAPdf, IsReadAsPageText) {
     EXPECT_EQ(cited.status, 0) << cited.err;
     EXPECT_EQ(run(kLeafcite, {"/dev/stdin", keywords, data}, stdin_source::pipe(text)).out,
               cited.out);
+    for (const std::string option : {"--each-keyword", "--skip-running-heads"}) {
+      const run_result indexed = run(kLeafcite, {option, path, keywords, data});
+      EXPECT_EQ(indexed.status, 0) << indexed.err;
+      EXPECT_EQ(
+          run(kLeafcite, {option, "/dev/stdin", keywords, data}, stdin_source::pipe(text)).out,
+          indexed.out)
+          << option;
+    }
     const run_result piped_data =
         run(kLeafcite, {path, keywords, "/dev/stdin"}, stdin_source::pipe(cli::read_file(data)));
     EXPECT_EQ(piped_data.out, cited.out);
