@@ -14,7 +14,11 @@
 //     equal neighbours; every entry has at least one page, ascending, none
 //     beyond the last page;
 //   - the phrases and pages equal those of a plain byte-at-a-time scanner;
-//   - the reference output is exactly the plain one.
+//   - the page count is the formfeeds, plus one when a byte that is not
+//     white space follows the last;
+//   - the reference output is exactly the plain one;
+//   - under the Unicode rules, the keyword list and the phrases equal those
+//     of plain Unicode readers, and every phrase is normalised UTF-8.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -130,7 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), result, keywords,
                                             block_size(flags)) == page_text::read_status::ok);
   std::uint64_t formfeeds = 0;
-  for (const char c : text) formfeeds += c == '\f' ? 1 : 0;
+  bool text_after_formfeed = false;
+  for (const char c : text) {
+    formfeeds += c == '\f' ? 1 : 0;
+    if (c == '\f') text_after_formfeed = false;
+    if (!plain::is_white(static_cast<unsigned char>(c))) text_after_formfeed = true;
+  }
+  // The pages of the text: its formfeeds, and one more for text after the
+  // last.
+  FUZZ_CHECK(result.text_pages == formfeeds + (text_after_formfeed ? 1 : 0));
   plain::phrase_pages found;
   FUZZ_CHECK(result.pages.size() == page_text::word_count(result.phrases));
   for (page_text::word_id id = 0; id < result.pages.size(); ++id) {
@@ -185,5 +197,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::captured_output out;
   FUZZ_CHECK(leafcite::write_references(out.stream(), result, labels, labelled));
   FUZZ_CHECK(out.text() == expected_output);
+
+  // The same source and text under the Unicode rules: the keyword lines
+  // normalised, the phrases those of a plain scanner character by character,
+  // each valid, normalised UTF-8.
+  {
+    const page_text::word_rules rules = *page_text::make_word_rules(true, {});
+    leafcite::keyword_list unicode_keywords;
+    FUZZ_CHECK(leafcite::read_keyword_list(source_file.fill(source), unicode_keywords, true) ==
+               page_text::read_status::ok);
+    const std::set<std::string> plain_unicode = plain::unicode_keyword_list(source);
+    FUZZ_CHECK(page_text::word_count(unicode_keywords) == plain_unicode.size());
+    for (const std::string& keyword : plain_unicode) {
+      FUZZ_CHECK(page_text::find_word(unicode_keywords, keyword) != page_text::kNoWord);
+    }
+    leafcite::keyword_pages unicode_result;
+    FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), unicode_result,
+                                              unicode_keywords, block_size(flags),
+                                              rules) == page_text::read_status::ok);
+    plain::phrase_pages unicode_found;
+    for (page_text::word_id id = 0; id < unicode_result.pages.size(); ++id) {
+      const std::string phrase(page_text::word_text(unicode_result.phrases, id));
+      FUZZ_CHECK(page_text::is_normalised_utf8(phrase));
+      const std::vector<leafcite::page_index> pages =
+          leafcite::page_indexes(unicode_result.pages[id]);
+      unicode_found[phrase].insert(pages.begin(), pages.end());
+    }
+    FUZZ_CHECK(unicode_found == plain::scan_unicode_phrases(text, plain_unicode));
+  }
   return 0;
 }

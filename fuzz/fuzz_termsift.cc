@@ -11,6 +11,8 @@
 //     counts and from a second reading, equal plain ones; without repeats each
 //     keyword appears at most once, with repeats never twice in a row, and
 //     only keywords appear;
+//   - the same under the Unicode rules (check_unicode), against plain
+//     Unicode counts, with every printed keyword valid, normalised UTF-8;
 //   - the candidates report: every line is a valid term (one to four word
 //     tokens separated by single blanks, no stop word at either end, no
 //     stop word alone), no line twice, at most K lines, each term counted
@@ -107,10 +109,10 @@ std::string word_of(const counted_text& counted, page_text::word_id id) {
 
 // Compares the library's counts with the plain ones.
 void check_counts(const counted_text& counted, const plain::word_counts& expected) {
-  const termsift::page_counts& pages = counted.pages;
-  FUZZ_CHECK(pages.page_count == expected.pages.size());
+  const termsift::page_store& pages = counted.pages;
+  FUZZ_CHECK(pages.page_count() == expected.pages.size());
   std::vector<termsift::weight_t> weights(counted.document_counts.size());
-  FUZZ_CHECK(termsift::fill_window(pages, weights, 0, pages.page_count));
+  FUZZ_CHECK(termsift::fill_window(pages, weights, 0, pages.page_count()));
   FUZZ_CHECK(weights == counted.document_weights);
   const std::size_t ids = counted.document_counts.size();
   FUZZ_CHECK(ids == page_text::word_count(counted.words));
@@ -119,7 +121,7 @@ void check_counts(const counted_text& counted, const plain::word_counts& expecte
   std::uint64_t next_index = 0;
   termsift::page_reader reader(pages);
   for (termsift::counted_page page; reader.next(page);) {
-    FUZZ_CHECK(page.index >= next_index && page.index < pages.page_count);
+    FUZZ_CHECK(page.index >= next_index && page.index < pages.page_count());
     for (; next_index < page.index; ++next_index) FUZZ_CHECK(expected.pages[next_index].empty());
     ++next_index;
     FUZZ_CHECK(!page.entries.empty());
@@ -136,7 +138,7 @@ void check_counts(const counted_text& counted, const plain::word_counts& expecte
     FUZZ_CHECK(page.weight == stop_words);
     FUZZ_CHECK(on_page == expected.pages[page.index]);
   }
-  for (; next_index < pages.page_count; ++next_index)
+  for (; next_index < pages.page_count(); ++next_index)
     FUZZ_CHECK(expected.pages[next_index].empty());
 
   plain::count_map document;
@@ -212,6 +214,48 @@ void check_reading_order(fuzz::memory_file& file, std::string_view text,
   FUZZ_CHECK(termsift::print_reading_order(file.fd(), out.stream(), keywords, repeat) ==
              page_text::read_status::ok);
   check_keyword_line(out.text(), text, keywords, repeat);
+}
+
+// Under the Unicode rules: the counts equal those of a plain counter
+// character by character, at the input's block size as at the default; the
+// selection equals the plain one; every keyword printed is valid UTF-8 of
+// at least two characters that normalising leaves as it is; the
+// reading_order_repeat report equals a plain one.
+void check_unicode(fuzz::memory_file& input, std::string_view text, unsigned char selector) {
+  const page_text::word_rules rules = *page_text::make_word_rules(true, {});
+  counted_text counted = termsift::make_counted_text();
+  input.rewind();
+  FUZZ_CHECK(
+      termsift::count_page_words(input.fd(), counted,
+                                 {.block_size = std::size_t{1} + selector % 97, .rules = &rules})
+          .read == page_text::read_status::ok);
+  const plain::word_counts expected = plain::count_unicode_words(text);
+  check_counts(counted, expected);
+
+  const std::uint64_t window = window_size(selector, counted.pages.page_count());
+  termsift::keywords_by_count by_count;
+  termsift::keyword_set keywords;
+  FUZZ_CHECK(termsift::select_keywords(counted, window, by_count, keywords));
+  FUZZ_CHECK(by_count == plain::select_keywords(expected, window));
+  for (const std::string& keyword : keywords) {
+    if (keyword == "STOPWORD") continue;
+    FUZZ_CHECK(page_text::is_normalised_utf8(keyword));
+    FUZZ_CHECK(page_text::count_characters(keyword) >= 2);
+  }
+
+  fuzz::captured_output out;
+  input.rewind();
+  FUZZ_CHECK(termsift::print_reading_order(input.fd(), out.stream(), keywords, true, rules) ==
+             page_text::read_status::ok);
+  std::string line;
+  std::string last;
+  plain::for_each_unicode_raw_word(text, [&](const std::string& token, int) {
+    if (token == last || keywords.count(token) == 0) return;
+    if (!line.empty()) line += ' ';
+    line += token;
+    last = token;
+  });
+  FUZZ_CHECK(out.text() == line);
 }
 
 }  // namespace
@@ -296,8 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto new_counted_text = [size] {
     counted_text fresh = termsift::make_counted_text();
     if (size % 3 == 1) {
-      fresh.pages.block_bytes = 64;
-      fresh.pages.resident_bytes = 64;
+      fresh.pages = termsift::page_store(64, 64);
     }
     return fresh;
   };
@@ -312,7 +355,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_counts(counted, expected);
   check_scanner(input, text, selector);
 
-  const std::uint64_t window = window_size(selector, counted.pages.page_count);
+  const std::uint64_t window = window_size(selector, counted.pages.page_count());
   termsift::keywords_by_count by_count;
   termsift::keyword_set keywords;
   FUZZ_CHECK(termsift::select_keywords(counted, window, by_count, keywords));
@@ -359,6 +402,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check_reading_order(input, text, keywords, false);
   check_reading_order(input, text, keywords, true);
+  check_unicode(input, text, selector);
   FUZZ_CHECK(check_candidates(input, text, selector, page_text::kBlockSize, expected) ==
              check_candidates(input, text, selector, 1 + selector % 61, expected));
   return 0;

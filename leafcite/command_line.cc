@@ -1,6 +1,10 @@
 #include "command_line.h"
 
 #include <array>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "long_options.h"
 
@@ -10,38 +14,147 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 2> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 15> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
+    {"unicode", option_value::none},
+    {"split-at", option_value::required},
+    {"ranges", option_value::optional},
+    {"skip-pages", option_value::required},
+    {"skip-running-heads", option_value::none},
+    {"each-keyword", option_value::none},
+    {"stop-at-punctuation", option_value::none},
+    {"check-keywords", option_value::none},
+    {"fold-plurals", option_value::none},
+    {"display-case", option_value::none},
+    {"format", option_value::required},
+    {"index", option_value::none},
+    {"labels", option_value::none},
 }};
+
+constexpr std::uint64_t kDefaultRangeLength = 3;
+
+const std::string kHelp =
+    std::string(
+        "   Options, before the arguments:\n"
+        "      --help                 print this text and exit\n"
+        "      --version              print the version and exit\n") +
+    std::string(page_text::kWordRuleOptionHelp) +
+    std::string(
+        "      --ranges[=N]           write runs of N or more pages (default 3) as ranges\n"
+        "      --skip-pages=LIST      do not scan these pages, e.g. 1-22,578-615\n"
+        "      --skip-running-heads   do not scan running heads and feet\n"
+        "      --each-keyword         give every keyword line a line of its own\n"
+        "      --stop-at-punctuation  end phrases at punctuation cut off a word\n"
+        "      --check-keywords       warn of keywords that never match or are not found\n"
+        "      --fold-plurals         let singular and plural meet (entry, entries)\n"
+        "      --display-case         write headings as the text spells them most often\n"
+        "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
+        "      --index                --ranges and every option from --skip-running-heads on\n"
+        "      --labels               with one argument, a PDF or a document data file: print\n"
+        "                             each page's number from 1, a tab and its label\n");
 
 }  // namespace
 
-const std::string_view kOptionHelp =
-    "   Options, before the arguments:\n"
-    "      --help       print this text and exit\n"
-    "      --version    print the version and exit\n";
+const std::string_view kOptionHelp = kHelp;
 
 const std::string_view kVersionLine = "leafcite 1.0\n";
 
+bool needs_index_scan(const options& o) {
+  return !o.skip_pages.empty() || o.skip_running_heads || o.each_keyword || o.stop_at_punctuation ||
+         o.check_keywords || o.fold_plurals || o.display_case;
+}
+
+bool needs_index_output(const options& o) {
+  return o.range_length != 0 || o.display_case || o.format != output_format::plain;
+}
+
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
+  options& o = line.options;
   const page_text::option_reading reading = page_text::read_options(args, kOptionSpecs);
+  bool index = false;
+  std::optional<std::uint64_t> ranges;  // as the last --ranges gave it
   for (const page_text::option_use& use : reading.options) {
+    const std::string_view value = use.value.value_or(std::string_view());
     if (use.name == "help") {
-      line.options.help = true;
+      o.help = true;
       return line;
     }
     if (use.name == "version") {
-      line.options.version = true;
+      o.version = true;
       return line;
     }
+    if (use.name == "ranges") {
+      if (!use.value) {
+        ranges = kDefaultRangeLength;
+        continue;
+      }
+      const auto n =
+          page_text::parse_count(value, 2, std::numeric_limits<unsigned long long>::max());
+      if (!n) {
+        line.fault = "invalid range length: " + std::string(value);
+        return line;
+      }
+      ranges = *n;
+    } else if (use.name == "skip-pages") {
+      const std::optional<page_set> pages = parse_page_list(value);
+      if (!pages) {
+        line.fault = "invalid page list: " + std::string(value);
+        return line;
+      }
+      o.skip_pages = *pages;
+    } else if (use.name == "format") {
+      if (value == "plain") {
+        o.format = output_format::plain;
+      } else if (value == "tsv") {
+        o.format = output_format::tsv;
+      } else if (value == "idx") {
+        o.format = output_format::idx;
+      } else {
+        line.fault = "invalid format: " + std::string(value);
+        return line;
+      }
+    } else if (use.name == "skip-running-heads") {
+      o.skip_running_heads = true;
+    } else if (use.name == "each-keyword") {
+      o.each_keyword = true;
+    } else if (use.name == "stop-at-punctuation") {
+      o.stop_at_punctuation = true;
+    } else if (use.name == "check-keywords") {
+      o.check_keywords = true;
+    } else if (use.name == "fold-plurals") {
+      o.fold_plurals = true;
+    } else if (use.name == "display-case") {
+      o.display_case = true;
+    } else if (use.name == "index") {
+      index = true;
+    } else if (use.name == "labels") {
+      o.labels = true;
+    }
   }
+  // The word rules come from all of --unicode and the last --split-at.
+  std::optional<page_text::word_rules> rules =
+      page_text::word_rules_of(reading.options, line.fault);
+  if (!rules) {
+    line.usage_after_fault = false;
+    return line;
+  }
+  o.rules = std::move(*rules);
   if (reading.fault == page_text::option_fault::unknown) {
     line.fault = "unknown option: " + std::string(reading.fault_text);
-  } else if (reading.fault == page_text::option_fault::invalid) {
-    line.fault = "invalid option: " + std::string(reading.fault_text);
+    return line;
   }
+  if (reading.fault == page_text::option_fault::invalid) {
+    line.fault = "invalid option: " + std::string(reading.fault_text);
+    return line;
+  }
+  if (index) {
+    o.skip_running_heads = o.each_keyword = o.stop_at_punctuation = o.check_keywords =
+        o.fold_plurals = o.display_case = true;
+    if (!ranges) ranges = kDefaultRangeLength;
+  }
+  o.range_length = ranges.value_or(0);
   line.positional = reading.positional;
   return line;
 }

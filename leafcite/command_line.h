@@ -3,26 +3,61 @@
 #ifndef LEAFCITE_COMMAND_LINE_H_
 #define LEAFCITE_COMMAND_LINE_H_
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "page_filter.h"
+#include "word_rules.h"
+
 namespace leafcite {
+
+// The form of the output: the reference lines, a tab-separated file, or a
+// makeindex input file.
+enum class output_format { plain, tsv, idx };
 
 struct options {
   bool help = false;     // --help: the usage text and the option lines, exit 0
   bool version = false;  // --version: the version line, exit 0
+  // --ranges[=N]: runs of at least this many locators become ranges; 0 for
+  // none.
+  std::uint64_t range_length = 0;
+  page_set skip_pages;                          // --skip-pages=LIST, empty when not given
+  bool skip_running_heads = false;              // --skip-running-heads
+  bool each_keyword = false;                    // --each-keyword
+  bool stop_at_punctuation = false;             // --stop-at-punctuation
+  bool check_keywords = false;                  // --check-keywords
+  bool fold_plurals = false;                    // --fold-plurals
+  bool display_case = false;                    // --display-case
+  bool labels = false;                          // --labels: the page labels of one PDF or data file
+  output_format format = output_format::plain;  // --format=plain|tsv|idx
+  // --unicode and --split-at=CHARS: the word rules of the page text and of
+  // the keyword lines.
+  page_text::word_rules rules;
 };
+
+// True when the options change how the page text is scanned, so that the
+// plain phrase scanner is not enough.
+bool needs_index_scan(const options& options);
+
+// True when the options change what is written, so that the plain
+// reference lines are not enough.
+bool needs_index_output(const options& options);
 
 // The command line as read: the options, the positional arguments, and the
 // message for the first bad argument (without its "Error: " prefix), empty
-// when there is none. Options are taken in order, a later one overriding an
-// earlier; --help and --version end the reading where they stand.
+// when there is none, with whether the usage text follows it. Options are
+// taken in order, a later one overriding an earlier; --help and --version end the reading where
+// they stand. --index stands for --ranges --skip-running-heads --each-keyword
+// --stop-at-punctuation --check-keywords --fold-plurals --display-case,
+// where a --ranges=N given anywhere keeps its N.
 struct command_line {
   leafcite::options options;
   std::vector<std::string_view> positional;
   std::string fault;
+  bool usage_after_fault = true;
 };
 
 // Reads the arguments after the program name with the common options layer

@@ -7,7 +7,9 @@
 //   line beginning "#"    skipped (the title lines of termsift's reports);
 //                         only the very first byte counts
 //   any other line        one keyword, taken whole: nothing is trimmed or
-//                         split, and only 'A'..'Z' are lowered
+//                         split, and only 'A'..'Z' are lowered; under the
+//                         Unicode rules the line is normalised as a token
+//                         is instead, and dropped when that leaves nothing
 //
 // Lines equal after lowering give one keyword.
 #ifndef LEAFCITE_KEYWORD_LIST_H_
@@ -26,14 +28,15 @@ namespace leafcite {
 using keyword_list = page_text::word_table;
 
 // Applies the rules above to one line of the keyword source: adds the
-// lowered line to `keywords` unless the line is skipped.
-void add_keyword_line(keyword_list& keywords, std::string_view line);
+// lowered (with `unicode`, normalised) line to `keywords` unless the line is
+// skipped.
+void add_keyword_line(keyword_list& keywords, std::string_view line, bool unicode = false);
 
 // Reads the keyword source `fd` to its end and adds every keyword line to
 // `keywords`. The result is that of for_each_line: unreadable when the first
 // read fails, read_error when a later one does (the lines before it are
 // kept), ok otherwise.
-page_text::read_status read_keyword_list(int fd, keyword_list& keywords);
+page_text::read_status read_keyword_list(int fd, keyword_list& keywords, bool unicode = false);
 
 }  // namespace leafcite
 

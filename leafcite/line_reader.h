@@ -9,6 +9,7 @@
 #ifndef LEAFCITE_LINE_READER_H_
 #define LEAFCITE_LINE_READER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -40,23 +41,36 @@ void report_line(OnLine& on_line, std::string_view line, bool has_line_end) {
 // takes a bool is told whether the line had a line end (only the last line
 // of the input can lack one). Returns
 // read_status::unreadable when the very first read fails (nothing is
-// reported then), read_status::read_error when a later read fails (the lines
-// before the failure have been reported, the unfinished one has not), and
-// read_status::ok otherwise. `block_size` is the read size; tests make it
-// tiny to put block ends everywhere.
+// reported then), read_status::read_error when a later read fails (a read
+// error ends the input like its end: the lines before it have been reported,
+// and so has the unfinished one, without a line end), and read_status::ok
+// otherwise. `block_size` is the read size; tests make it
+// tiny to put block ends everywhere. `lead` holds the input's first bytes
+// when they were read from `fd` already; they are taken first, as a
+// successful first read.
 template <class OnLine>
 page_text::read_status for_each_line(int fd, OnLine&& on_line,
-                                     std::size_t block_size = kLineBlockSize) {
+                                     std::size_t block_size = kLineBlockSize,
+                                     std::string_view lead = {}) {
   std::unique_ptr<char[]> block(new char[block_size]);
   std::string carry;  // the start of a line that runs over a block end
   bool any_read = false;
   for (;;) {
-    const ssize_t got = page_text::read_block(fd, block.get(), block_size);
-    if (got < 0) {
-      return any_read ? page_text::read_status::read_error : page_text::read_status::unreadable;
+    ssize_t got = 0;
+    if (!lead.empty()) {
+      const std::size_t taken = std::min(lead.size(), block_size);
+      std::memcpy(block.get(), lead.data(), taken);
+      lead.remove_prefix(taken);
+      got = static_cast<ssize_t>(taken);
+    } else {
+      got = page_text::read_block(fd, block.get(), block_size);
     }
+    if (got < 0 && !any_read) return page_text::read_status::unreadable;
     any_read = true;
-    if (got == 0) break;
+    if (got <= 0) {
+      if (!carry.empty()) detail::report_line(on_line, std::string_view(carry), false);
+      return got == 0 ? page_text::read_status::ok : page_text::read_status::read_error;
+    }
     const char* p = block.get();
     const char* const end = p + got;
     while (p != end) {
@@ -77,8 +91,6 @@ page_text::read_status for_each_line(int fd, OnLine&& on_line,
       p = lf + 1;
     }
   }
-  if (!carry.empty()) detail::report_line(on_line, std::string_view(carry), false);
-  return page_text::read_status::ok;
 }
 
 }  // namespace leafcite

@@ -54,6 +54,20 @@ TEST(LineReader, SplitsAtLineFeedsAndFoldsCrLf) {
   }
 }
 
+// A read error part-way ends the input like its end: the unfinished line is
+// reported too, without its line end.
+TEST(LineReader, ReadErrorReportsTheUnfinishedLine) {
+  page_text::testing::cut_off_input input("a\r\nb");
+  std::vector<std::pair<std::string, bool>> lines;
+  const page_text::read_status status =
+      leafcite::for_each_line(input.fd(), [&lines](std::string_view line, bool has_line_end) {
+        lines.emplace_back(line, has_line_end);
+      });
+  EXPECT_EQ(status, page_text::read_status::read_error);
+  const std::vector<std::pair<std::string, bool>> expected = {{"a", true}, {"b", false}};
+  EXPECT_EQ(lines, expected);
+}
+
 TEST(LineReader, DirectoryIsUnreadable) {
   const int fd = ::open(".", O_RDONLY);
   ASSERT_GE(fd, 0);

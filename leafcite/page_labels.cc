@@ -30,8 +30,8 @@ struct label_reader {
   pending_key pending = pending_key::none;
 };
 
-// atoi as the C library here has it: strtol's value (clamped to 64 bits),
-// converted to int, which keeps its low 32 bits.
+// An optional sign, then digits up to the first other byte; no digits give
+// 0. A value beyond the signed 32-bit range saturates at its nearer end.
 std::int32_t number_value(std::string_view token) {
   std::size_t i = 0;
   bool negative = false;
@@ -39,19 +39,22 @@ std::int32_t number_value(std::string_view token) {
     negative = token[i] == '-';
     ++i;
   }
-  constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;  // |LONG_MIN|
-  std::uint64_t magnitude = 0;
+  // |INT32_MIN|: the largest magnitude either sign needs.
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  std::int64_t magnitude = 0;
   for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-    const auto digit = static_cast<std::uint64_t>(token[i] - '0');
-    magnitude = magnitude > (kLimit - digit) / 10 ? kLimit : magnitude * 10 + digit;
+    magnitude = std::min(kLimit, magnitude * 10 + (token[i] - '0'));
   }
-  std::uint64_t value;
-  if (negative) {
-    value = std::uint64_t{0} - magnitude;  // LONG_MIN at most, in two's complement
-  } else {
-    value = std::min(magnitude, kLimit - 1);
-  }
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  return static_cast<std::int32_t>(negative ? -magnitude : std::min(magnitude, kLimit - 1));
+}
+
+// `number` + `offset`, saturated at the largest signed 32-bit number, so that
+// a label number never changes sign by overflow.
+std::int32_t label_number_after(std::int32_t number, std::uint64_t offset) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::uint64_t room = static_cast<std::uint64_t>(kMax - number);
+  return offset >= room ? std::numeric_limits<std::int32_t>::max()
+                        : static_cast<std::int32_t>(number + static_cast<std::int64_t>(offset));
 }
 
 void set_style(label_reader& r, std::string_view name) {
@@ -82,8 +85,7 @@ void close_range(label_reader& r, std::int64_t end_page) {
   if (r.next_page < end_page) {
     const auto count = static_cast<std::uint64_t>(end_page - r.next_page);
     r.labels.push_back({label_count(r.labels), count, r.label_number, r.style, r.prefix});
-    r.label_number = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.label_number) +
-                                               static_cast<std::uint32_t>(count));
+    r.label_number = label_number_after(r.label_number, count);
     if (!r.style_known) r.defaulted_labels += count;
   }
   r.next_page = end_page;
@@ -110,7 +112,7 @@ void take_value(label_reader& r, std::string_view token) {
   r.pending = pending_key::none;
 }
 
-void read_line(label_reader& r, std::string_view line, bool has_line_end) {
+void read_line(label_reader& r, std::string_view line) {
   std::size_t i = 0;
   for (;;) {
     while (i < line.size() && page_text::is_white_space(static_cast<unsigned char>(line[i]))) ++i;
@@ -131,11 +133,10 @@ void read_line(label_reader& r, std::string_view line, bool has_line_end) {
       r.pending = pending_key::style;
     } else if (token == "PageLabelPrefix:") {
       // A prefix may hold blanks, so it is the rest of the line; the
-      // producer writes one blank between the key and the value. A key that
-      // ends the file, with not even a line end after it, has no value and
-      // leaves the prefix as it was.
+      // producer writes one blank between the key and the value. A key
+      // followed directly by its line end, or by the end of the file, gives
+      // the empty prefix.
       std::string_view rest = line.substr(i);
-      if (rest.empty() && !has_line_end) return;
       if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
       r.prefix.assign(rest);
       return;
@@ -153,9 +154,7 @@ const label_range& range_of(const page_labels& labels, std::uint64_t index) {
 }
 
 std::int32_t number_of(const label_range& range, std::uint64_t index) {
-  const std::uint64_t offset = index - range.first_index;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(range.first_number) +
-                                   static_cast<std::uint32_t>(offset));
+  return label_number_after(range.first_number, index - range.first_index);
 }
 
 std::string decimal(std::int32_t n) {
@@ -205,12 +204,12 @@ std::uint64_t label_count(const page_labels& labels) {
   return labels.empty() ? 0 : labels.back().first_index + labels.back().count;
 }
 
-page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid) {
+page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid,
+                                   std::string_view lead) {
   label_reader reader{labels};
   page_label_report report;
-  report.status = for_each_line(fd, [&reader](std::string_view line, bool has_line_end) {
-    read_line(reader, line, has_line_end);
-  });
+  report.status = for_each_line(
+      fd, [&reader](std::string_view line) { read_line(reader, line); }, kLineBlockSize, lead);
   if (report.status == page_text::read_status::unreadable) return report;
   close_range(reader, std::int64_t{reader.number_of_pages} + 1);
   report.number_of_pages = reader.number_of_pages;
@@ -227,6 +226,13 @@ page_label_report read_page_labels(const std::string& name, page_labels& labels,
   const page_label_report report = read_page_labels(fd, labels, page_labels_valid);
   ::close(fd);
   return report;
+}
+
+void add_rendered_labels(page_labels& labels, const std::vector<std::string>& rendered) {
+  // A label without a number part is its prefix alone.
+  for (const std::string& label : rendered) {
+    labels.push_back({label_count(labels), 1, 1, number_style::no_number, label});
+  }
 }
 
 std::string roman_label(std::int32_t n, bool lower_case) {

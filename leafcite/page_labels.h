@@ -20,16 +20,17 @@
 //   anything else           an unknown key: the rest of its line is skipped
 //
 // The value N or S of the other keys is the next token, on the same line or
-// a later one. N is read as atoi reads it here (strtol's value taken as a
-// signed 32-bit number): an optional sign, then digits up to the first other
-// byte; no digits give 0. A numeric or style key that has no token after it
-// before the end of the file changes nothing.
+// a later one. N is read as atoi reads it, but saturating: an optional sign,
+// then digits up to the first other byte; no digits give 0; a value beyond
+// the signed 32-bit range gives 2^31 - 1 or -2^31. A numeric or style key
+// that has no token after it before the end of the file changes nothing. A
+// read error ends the file like its end: the line read so far counts.
 //
 // Closing the open range at page e labels every page from the first page
 // without a label up to e - 1 (none when that page is not below e): each
 // label is the prefix and the number part of the current label number in the
-// current style, and every label made adds 1 to the label number (modulo
-// 2^32, as a signed 32-bit number), "NoNumber" included. Then the first page
+// current style, and every label made adds 1 to the label number (up to
+// 2^31 - 1, where it stays), "NoNumber" included. Then the first page
 // without a label becomes e, even when e is lower, and the prefix is
 // emptied; the label number and the style carry over. The end of the file
 // closes the open range at NumberOfPages + 1.
@@ -43,6 +44,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page_scan.h"
@@ -95,8 +97,14 @@ std::uint64_t label_count(const page_labels& labels);
 page_label_report read_page_labels(const std::string& name, page_labels& labels,
                                    bool& page_labels_valid);
 
-// The same for a file that is already open; `fd` is not closed.
-page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid);
+// The same for a file that is already open; `fd` is not closed. `lead`
+// holds the file's first bytes when they were read from `fd` already.
+page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid,
+                                   std::string_view lead = {});
+
+// Appends one label for each of `rendered`, in order, each label exactly
+// that text (the labels of a PDF, as a viewer shows them).
+void add_rendered_labels(page_labels& labels, const std::vector<std::string>& rendered);
 
 // The roman numeral of `n`. Numbers from 5000 on repeat the numerals of
 // n mod 5000, so 0 and 5000 give the empty text and 5001 gives "I"; up to

@@ -183,9 +183,9 @@ TEST(PageLabels, PrefixIsTheRestOfItsLine) {
        "PageLabelNumStyle: UppercaseLetters\n",
        {"A", "B"},
        true},
-      // A key at the very end of the file, without a line end, has no value
-      // and changes nothing; with its blank it is the empty prefix.
-      {"NumberOfPages: 1\nPageLabelPrefix: x\nPageLabelPrefix:", {"x1"}, true},
+      // A key at the very end of the file gives the empty prefix, with its
+      // blank or without it, as a key followed directly by its line end.
+      {"NumberOfPages: 1\nPageLabelPrefix: x\nPageLabelPrefix:", {"1"}, true},
       {"NumberOfPages: 1\nPageLabelPrefix: x\nPageLabelPrefix: ", {"1"}, true},
       // The key is a whole token.
       {"NumberOfPages: 1\nPageLabelPrefix:x\n", {"1"}, true},
@@ -209,7 +209,7 @@ TEST(PageLabels, LabelsThatDoNotCoverTheDocumentAreInvalid) {
   for (const Case& c : cases) check(c);
 }
 
-TEST(PageLabels, NumbersAreReadAsAtoi) {
+TEST(PageLabels, NumbersSaturateAtTheSigned32BitRange) {
   struct NumberCase {
     std::string token;
     std::int32_t value;
@@ -225,13 +225,14 @@ TEST(PageLabels, NumbersAreReadAsAtoi) {
       {"+-5", 0},
       {"2147483647", 2147483647},
       {"-2147483648", -2147483647 - 1},
-      // Beyond 32 bits the value keeps its low 32 bits, as converting
-      // strtol's result to int does; beyond 64 bits strtol's value is
-      // clamped first.
-      {"4294967298", 2},
-      {"99999999999", 1215752191},
-      {"99999999999999999999", -1},
-      {"-99999999999999999999", 0},
+      // Beyond the signed 32-bit range the value stays at its nearer end.
+      {"2147483648", 2147483647},
+      {"4294967298", 2147483647},
+      {"99999999999", 2147483647},
+      {"99999999999999999999", 2147483647},
+      {"-2147483649", -2147483647 - 1},
+      {"-99999999999", -2147483647 - 1},
+      {"-99999999999999999999", -2147483647 - 1},
   };
   for (const NumberCase& c : cases) {
     // The labels themselves are not made: a page count of two thousand
@@ -258,10 +259,15 @@ TEST(PageLabels, LabelNumbersBelowAStylesRangeAreDecimal) {
       {"NumberOfPages: 2\nPageLabelStart: x\nPageLabelNumStyle: DecimalArabicNumerals\n",
        {"0", "1"},
        true},
-      // The label number counts modulo 2^32.
-      {"NumberOfPages: 3\nPageLabelStart: 2147483647\n",
-       {"2147483647", "-2147483648", "-2147483647"},
+      // The label number never passes 2^31 - 1, neither within a range
+      // nor carried over to the next.
+      {"NumberOfPages: 3\nPageLabelStart: 2147483646\n",
+       {"2147483646", "2147483647", "2147483647"},
        true},
+      {"NumberOfPages: 4\nPageLabelStart: 99999999999\nPageLabelNewIndex: 3\n",
+       {"2147483647", "2147483647", "2147483647", "2147483647"},
+       true},
+      {"NumberOfPages: 2\nPageLabelStart: -99999999999\n", {"-2147483648", "-2147483647"}, true},
   };
   for (const Case& c : cases) check(c);
 }
@@ -296,8 +302,10 @@ TEST(PageLabels, HugeNumbersCostNoMemory) {
     EXPECT_FALSE(valid);
     EXPECT_EQ(leafcite::label_count(labels), 6000000000u);
     EXPECT_EQ(report.defaulted_labels, 2000000000u);
-    // The label number went on counting over all of them, modulo 2^32.
-    EXPECT_EQ(leafcite::page_label(labels, 5999999999), "1705032704");
+    // The label number went on counting over all of them, up to 2^31 - 1.
+    EXPECT_EQ(leafcite::page_label(labels, 1999999999), "2000000000");
+    EXPECT_EQ(leafcite::page_label(labels, 2147483646), "2147483647");
+    EXPECT_EQ(leafcite::page_label(labels, 5999999999), "2147483647");
   }
 }
 
@@ -318,6 +326,31 @@ TEST(PageLabels, WritesLongLetterLabelsInPieces) {
   ASSERT_EQ(std::fread(head.data(), 1, head.size(), out), head.size());
   EXPECT_EQ(head, std::string(1000, 's'));
   std::fclose(out);
+}
+
+// A read error ends the file like its end: the token being read when it
+// happened counts as it would at a clean end of the file.
+TEST(PageLabels, ReadErrorEndsTheFileWithTheTokenReadSoFar) {
+  const Case cases[] = {
+      {"NumberOfPages: 3\nPageLabelNumStyle: UppercaseLetters", {"A", "B", "C"}, true},
+      {"NumberOfPages: 1\nPageLabelPrefix: Part", {"Part1"}, true},
+      {"NumberOfPages: 1\nPageLabelPrefix:", {"1"}, true},
+      {"PageLabelStart: 7\nNumberOfPages: 12", decimal_labels(7, 18), true},
+  };
+  for (const Case& c : cases) {
+    page_text::testing::cut_off_input input(c.text);
+    leafcite::page_labels labels;
+    bool valid = false;
+    const leafcite::page_label_report report =
+        leafcite::read_page_labels(input.fd(), labels, valid);
+    EXPECT_EQ(report.status, page_text::read_status::read_error) << c.text;
+    strings made;
+    for (std::uint64_t i = 0; i < leafcite::label_count(labels); ++i) {
+      made.push_back(leafcite::page_label(labels, i));
+    }
+    EXPECT_EQ(made, c.labels) << c.text;
+    EXPECT_EQ(valid, c.valid) << c.text;
+  }
 }
 
 TEST(PageLabels, UnreadableFileAddsNothing) {

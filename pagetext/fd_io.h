@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <utility>
 
 namespace page_text {
 
@@ -30,6 +31,29 @@ bool write_all(int fd, const char* data, std::size_t size);
 // fails or, for reading, the file ends first.
 bool write_all_at(int fd, const void* data, std::size_t size, off_t offset);
 bool read_all_at(int fd, void* data, std::size_t size, off_t offset);
+
+// Owns a file descriptor and closes it when destroyed or given another; a
+// move hands the descriptor on. -1 holds none.
+class unique_fd {
+ public:
+  unique_fd() = default;
+  explicit unique_fd(int fd) : fd_(fd) {}
+  unique_fd(unique_fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  unique_fd& operator=(unique_fd&& other) noexcept {
+    reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  ~unique_fd() { reset(); }
+
+  int get() const { return fd_; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0 && fd_ != fd) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 // An anonymous temporary file open for reading and writing, in $TMPDIR when
 // one can be made there and else in /tmp, on a descriptor above the

@@ -22,8 +22,24 @@
 //       the token of a finished raw word, lower-cased; may be empty.
 //   void on_formfeed();
 //       called after the word in front of a formfeed has been reported.
-//   void on_block(const char* data, std::size_t size);   (optional)
-//       every block as read, before it is cut into words.
+//   void on_block(char* data, std::size_t size);   (optional)
+//       every block as read, before it is cut into words; the sink may
+//       rewrite its bytes in place (turn them into blanks, for example).
+//   static constexpr bool kWordCuts = true;   (optional, with kEveryWord)
+//       the sink gets on_word(token, word_cuts) instead, which also says
+//       whether bytes were cut off the raw word before its first letter or
+//       after its last.
+//   static constexpr bool kOriginalCase = true;   (optional)
+//       under the byte rules the text is not lower-cased: tokens come in
+//       the text's own case (under the Unicode rules they are normalised
+//       as ever).
+//   static constexpr bool kCountedTokensOnly = true;      (optional)
+//       only tokens of at least two characters matter: under the Unicode
+//       rules a token of one character is reported as an empty one.
+//
+// The byte rules are the default; scan_page_text with a word_rules value
+// picks the instantiation for the rules in force once, so that the scan of
+// the byte rules carries no test of options.
 #ifndef PAGETEXT_PAGE_SCAN_H_
 #define PAGETEXT_PAGE_SCAN_H_
 
@@ -39,6 +55,8 @@
 
 #include "fd_io.h"
 #include "page_text.h"
+#include "scan_rules.h"
+#include "word_rules.h"
 
 namespace page_text {
 
@@ -82,12 +100,29 @@ inline std::size_t find_formfeed(const char* data, std::size_t from, std::size_t
   return found == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(found) - data);
 }
 
-// Hands the carried start of a raw word, now complete, to `sink` as a
-// token, and empties the carry.
+// Hands a finished raw word's token to `sink`, with its cuts for a sink
+// that wants them.
 template <class Sink>
-void finish_carry(std::string& carry, Sink& sink) {
+void report_word(Sink& sink, std::string_view token, word_cuts cuts) {
+  if constexpr (wants_cuts<Sink>()) {
+    sink.on_word(token, cuts);
+  } else {
+    sink.on_word(token);
+  }
+}
+
+// Hands the carried start of a raw word, now complete, to `sink` as its
+// token under `rules`, and empties the carry.
+template <class Rules, class Sink>
+void finish_carry(std::string& carry, Rules& rules, Sink& sink) {
   carry.append(kTokenPadding, ' ');
-  sink.on_word(lower_word_token(carry.data(), carry.size() - kTokenPadding));
+  const std::size_t size = carry.size() - kTokenPadding;
+  const std::string_view token = rules.word_token(carry.data(), size);
+  word_cuts cuts;
+  if (!token.empty()) {
+    cuts = {token.data() != carry.data(), token.data() + token.size() != carry.data() + size};
+  }
+  report_word(sink, token, cuts);
   carry.clear();
 }
 
@@ -95,10 +130,10 @@ void finish_carry(std::string& carry, Sink& sink) {
 // included, and the formfeeds after them, for sinks that want every word.
 // A CR LF pair is one line end; `skip_lf` says that a CR ended the last
 // block, so that an LF opening this one belongs to it.
-template <class Sink>
+template <class Rules, class Sink>
 void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t* white,
                            const std::uint64_t* letters, std::string& carry, bool& skip_lf,
-                           Sink& sink) {
+                           Rules& rules, Sink& sink) {
   std::size_t pos = 0;
   if (skip_lf) {
     skip_lf = false;
@@ -114,14 +149,15 @@ void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t*
     }
     if (!carry.empty()) {
       carry.append(data + pos, end - pos);
-      finish_carry(carry, sink);
+      finish_carry(carry, rules, sink);
     } else {
       const std::size_t first = next_set_bit(letters, pos, end);
       if (first == end) {
-        sink.on_word({});
+        report_word(sink, {}, {});
       } else {
         const std::size_t last = last_set_bit(letters, end - 1);
-        sink.on_word(std::string_view(data + first, last - first + 1));
+        report_word(sink, std::string_view(data + first, last - first + 1),
+                    {first != pos, last + 1 != end});
       }
     }
     const char c = data[end];
@@ -147,9 +183,10 @@ void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t*
 // That costs a few instructions per word and few branches that depend on
 // the text. `carry` holds the start of a raw word that ran over the end of
 // the last block, and receives the one that runs over the end of this.
-template <class Sink>
+template <class Rules, class Sink>
 void scan_counted_block(char* data, std::size_t n, std::uint64_t* white,
-                        const std::uint64_t* letters, std::string& carry, Sink& sink) {
+                        const std::uint64_t* letters, std::string& carry, Rules& rules,
+                        Sink& sink) {
   const std::size_t groups = n / 64 + 1;  // the data and its blank padding
   white[groups] = ~std::uint64_t{0};      // and beyond it, white space
   std::size_t next_formfeed = find_formfeed(data, 0, n);
@@ -179,7 +216,7 @@ void scan_counted_block(char* data, std::size_t n, std::uint64_t* white,
   bool open_in_carry = false;
   if (!carry.empty()) {
     if (white[0] & 1) {
-      finish_carry(carry, sink);
+      finish_carry(carry, rules, sink);
     } else {
       open = true;
       open_in_carry = true;
@@ -210,7 +247,7 @@ void scan_counted_block(char* data, std::size_t n, std::uint64_t* white,
       if (open_in_carry) {
         open_in_carry = false;
         carry.append(data, last + 1);
-        finish_carry(carry, sink);
+        finish_carry(carry, rules, sink);
       } else {
         word(open_first, last);
       }
@@ -236,55 +273,127 @@ void scan_counted_block(char* data, std::size_t n, std::uint64_t* white,
   formfeeds_before(n);
 }
 
-}  // namespace detail
-
-// Reads `fd` to its end in blocks of `block_size` bytes (tests use tiny
-// blocks to put block ends everywhere) and reports its words to `sink`.
+// Reads `reader` to its end in blocks of `block_size` bytes and reports its
+// words under `rules` to `words`, and every block to `blocks` (on_block).
 //
 // Each block is first lower-cased and classified as a whole (see
 // classify_block), so that word ends and letters are found by bit scans
 // rather than by a branch on every byte.
-template <class Sink>
-read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize) {
+template <class Reader, class BlockSink, class Sink, class Rules>
+read_status scan_blocks(Reader& reader, BlockSink& blocks, Sink& words, Rules& rules,
+                        std::size_t block_size) {
   constexpr bool kEveryWord = Sink::kEveryWord;
-  // Room for padding with blanks up to a whole number of 64-byte groups, at
-  // least one: a blank after the data ends the last word of the block.
-  // Zeroed once, so that whatever is read past the padding is defined.
-  std::unique_ptr<char[]> block = std::make_unique<char[]>(block_size + 64);
-  const std::size_t bit_words = block_size / 64 + 2;
+  // Room for the held start of a character, and for padding with blanks up
+  // to a whole number of 64-byte groups, at least one: a blank after the
+  // data ends the last word of the block. Zeroed once, so that whatever is
+  // read past the padding is defined.
+  constexpr std::size_t kHold = Rules::kHoldsTail ? 3 : 0;
+  std::unique_ptr<char[]> block = std::make_unique<char[]>(block_size + kHold + 64);
+  const std::size_t bit_words = (block_size + kHold) / 64 + 2;
   std::unique_ptr<std::uint64_t[]> white(new std::uint64_t[bit_words]);
   std::unique_ptr<std::uint64_t[]> letters(new std::uint64_t[bit_words]);
   std::string carry;  // the start of a raw word that runs over a block end
   bool skip_lf = false;
   bool any_read = false;
   read_status status = read_status::ok;
+  char* const data = block.get();
+  std::size_t held = 0;  // bytes at the front of the block, kept from the last one
+
+  auto scan = [&](std::size_t n) {
+    rules.classify(data, n, white.get(), letters.get());
+    if constexpr (kEveryWord) {
+      scan_every_word_block(data, n, white.get(), letters.get(), carry, skip_lf, rules, words);
+    } else {
+      scan_counted_block(data, n, white.get(), letters.get(), carry, rules, words);
+    }
+  };
 
   for (;;) {
-    ssize_t got = read_block(fd, block.get(), block_size);
+    ssize_t got = reader.read(data + held, block_size);
     if (got < 0) {
       status = any_read ? read_status::read_error : read_status::unreadable;
       break;
     }
     any_read = true;
     if (got == 0) break;
-    const std::size_t n = static_cast<std::size_t>(got);
-    if constexpr (requires { sink.on_block(block.get(), n); }) {
-      sink.on_block(block.get(), n);
+    if constexpr (requires { blocks.on_block(data, std::size_t{0}); }) {
+      blocks.on_block(data + held, static_cast<std::size_t>(got));
     }
-    char* const data = block.get();
-    classify_block(data, n, white.get(), letters.get());
-    if constexpr (kEveryWord) {
-      detail::scan_every_word_block(data, n, white.get(), letters.get(), carry, skip_lf, sink);
+    const std::size_t n = held + static_cast<std::size_t>(got);
+    if constexpr (kHold > 0) {
+      const std::size_t tail = incomplete_tail(data, n);
+      if (tail == n) {
+        held = n;
+        continue;
+      }
+      char kept[kHold > 0 ? kHold : 1];
+      std::memcpy(kept, data + n - tail, tail);
+      scan(n - tail);
+      std::memcpy(data, kept, tail);
+      held = tail;
     } else {
-      detail::scan_counted_block(data, n, white.get(), letters.get(), carry, sink);
+      scan(n);
     }
   }
+  // The start of a character that the input cuts short: bytes that begin
+  // no valid sequence.
+  if (held > 0) scan(held);
   if (!carry.empty()) {
-    detail::finish_carry(carry, sink);
+    finish_carry(carry, rules, words);
   } else if (kEveryWord && status != read_status::unreadable) {
-    sink.on_word({});
+    report_word(words, {}, {});
   }
   return status;
+}
+
+// Runs scan_blocks with the instantiation for `rules`.
+template <class Reader, class Sink>
+read_status scan_with_rules(Reader& reader, Sink& sink, const word_rules& rules,
+                            std::size_t block_size) {
+  if (rules.unicode) {
+    unicode_scan_rules unicode{rules.unicode_split};
+    unicode_token_sink<Sink> normalising{sink};
+    return scan_blocks(reader, sink, normalising, unicode, block_size);
+  }
+  constexpr bool kLowerCase = !original_case<Sink>();
+  if (!rules.split_bytes.empty()) {
+    split_byte_scan_rules<kLowerCase> split{rules.split_bytes};
+    return scan_blocks(reader, sink, sink, split, block_size);
+  }
+  byte_scan_rules<kLowerCase> bytes;
+  return scan_blocks(reader, sink, sink, bytes, block_size);
+}
+
+}  // namespace detail
+
+// Reads `fd` to its end in blocks of `block_size` bytes (tests use tiny
+// blocks to put block ends everywhere) and reports its words under the byte
+// rules to `sink`. `lead` holds bytes of the input that were read from `fd`
+// already (to look at its first bytes, where it cannot be repositioned):
+// they are taken first, and count as a successful first read.
+template <class Sink>
+read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize,
+                           std::string_view lead = {}) {
+  detail::fd_reader reader{fd, lead};
+  detail::byte_scan_rules<!detail::original_case<Sink>()> rules;
+  return detail::scan_blocks(reader, sink, sink, rules, block_size);
+}
+
+// scan_page_text under `rules`.
+template <class Sink>
+read_status scan_page_text(int fd, Sink& sink, const word_rules& rules,
+                           std::size_t block_size = kBlockSize, std::string_view lead = {}) {
+  detail::fd_reader reader{fd, lead};
+  return detail::scan_with_rules(reader, sink, rules, block_size);
+}
+
+// Reports the words of `text` under `rules` to `sink`, as scan_page_text
+// does for page text read from a file.
+template <class Sink>
+void scan_text(std::string_view text, Sink& sink, const word_rules& rules,
+               std::size_t block_size = kBlockSize) {
+  detail::memory_reader reader{text};
+  detail::scan_with_rules(reader, sink, rules, block_size);
 }
 
 }  // namespace page_text

@@ -78,13 +78,20 @@ inline std::string_view lower_word_token(char* raw, std::size_t size) {
   return {raw + first, last - first + 1};
 }
 
-// Lower-cases the `size` bytes at `data` in place and describes them in two
-// bitmaps, one bit per byte (bit i of word i / 64): `white` marks white
-// space, `letters` marks letters. The bytes after the data up to the next
-// multiple of 64, and at least one, are set to blanks and marked as white
-// space, so `data` must have room for size + 64 bytes and each bitmap for
-// size / 64 + 2 words.
-void classify_block(char* data, std::size_t size, std::uint64_t* white, std::uint64_t* letters);
+// Lower-cases the `size` bytes at `data` in place (unless `lower_case` is
+// false) and describes them in two bitmaps, one bit per byte (bit i of word
+// i / 64): `white` marks white space, `letters` marks letters. The bytes after the data up to the
+// next multiple of 64, and at least one, are set to blanks and marked as white space, so `data`
+// must have room for size + 64 bytes and each bitmap for size / 64 + 2 words.
+void classify_block(char* data, std::size_t size, std::uint64_t* white, std::uint64_t* letters,
+                    bool lower_case = true);
+
+// Marks as white space, in the `white` bitmap of a block that
+// classify_block has classified (`size` bytes and their padding), every
+// byte that equals one of the `count` bytes at `split`: the characters of
+// --split-at.
+void mark_split_bytes(const char* data, std::size_t size, std::uint64_t* white,
+                      const unsigned char* split, std::size_t count);
 
 }  // namespace page_text
 

@@ -11,14 +11,6 @@ namespace termsift {
 
 namespace {
 
-// Owns a file descriptor of its own making.
-struct owned_fd {
-  int fd = -1;
-  ~owned_fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Copies `from` to its end into `to`. A failed first read makes the input
 // unreadable, as for the counting.
 candidates_read copy_input(int from, int to) {
@@ -48,15 +40,23 @@ candidates_read status_of(page_text::read_status status) {
 
 }  // namespace
 
-candidates_read count_candidate_terms(int fd, bool keep_spellings, term_counts& counts) {
-  owned_fd copy;
+candidates_read count_candidate_terms(int fd, const std::string& lead, bool keep_spellings,
+                                      term_counts& counts) {
+  page_text::unique_fd copy;
   off_t start = ::lseek(fd, 0, SEEK_CUR);
-  if (start < 0) {
-    copy.fd = page_text::make_temporary_file();
-    if (copy.fd < 0) return candidates_read::copy_failed;
-    const candidates_read copied = copy_input(fd, copy.fd);
+  if (start < 0 || !lead.empty()) {
+    copy.reset(page_text::make_temporary_file());
+    if (copy.get() < 0) return candidates_read::copy_failed;
+    if (!page_text::write_all(copy.get(), lead.data(), lead.size())) {
+      return candidates_read::copy_failed;
+    }
+    // The lead counts as read: a failed first read of the rest is a read
+    // error then.
+    candidates_read copied = copy_input(fd, copy.get());
+    if (copied == candidates_read::unreadable && !lead.empty())
+      copied = candidates_read::read_error;
     if (copied != candidates_read::ok) return copied;
-    fd = copy.fd;
+    fd = copy.get();
     start = 0;
     if (::lseek(fd, 0, SEEK_SET) != 0) return candidates_read::copy_failed;
   }

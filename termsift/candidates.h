@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "term_counts.h"
@@ -18,11 +19,14 @@ enum class candidates_read {
   copy_failed,  // input that cannot be read twice could not be kept aside
 };
 
-// Reads the page text of `fd` from where it stands to its end, twice (see
-// term_counts.h), and fills `counts`, which must be empty. Input that cannot
-// be repositioned (a pipe) is first copied to an anonymous temporary file.
-// With `keep_spellings` the spellings with capitals are counted too.
-candidates_read count_candidate_terms(int fd, bool keep_spellings, term_counts& counts);
+// Reads the page text `lead` and then `fd` from where it stands to its end,
+// twice (see term_counts.h), and fills `counts`, which must be empty. Input
+// that cannot be repositioned (a pipe), and input whose first bytes have
+// been read already (`lead` not empty), is first copied to an anonymous
+// temporary file. With `keep_spellings` the spellings with capitals are
+// counted too.
+candidates_read count_candidate_terms(int fd, const std::string& lead, bool keep_spellings,
+                                      term_counts& counts);
 
 // Writes the report: the line "#candidates", one term per line, best
 // first, then an empty line. With `details` each term is followed by a tab

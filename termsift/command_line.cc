@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "long_options.h"
@@ -49,12 +50,31 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 4> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 7> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
+    {"unicode", option_value::none},
+    {"split-at", option_value::required},
+    {"stop-words", option_value::required},
     {"top", option_value::required},
     {"details", option_value::none},
 }};
+
+const std::string kHelp =
+    std::string(
+        "   Options, before the arguments:\n"
+        "      --help       print this text and exit\n"
+        "      --version    print the version and exit\n") +
+    std::string(page_text::kWordRuleOptionHelp) +
+    "      --stop-words=FILE|english|german|french|spanish\n"
+    "                   the stop words of FILE, or of a list built in, in place\n"
+    "                   of the ten\n"
+    "      --top=K      candidates: list at most K terms (K at least 1; default 1000)\n"
+    "      --details    candidates: add each term's figures, after a tab\n"
+    "   Report style beyond the usage text:\n"
+    "      candidates   terms of one to four words, best first, one per line:\n"
+    "                   a keyword list for leafcite (byte word rules, the ten\n"
+    "                   stop words)\n";
 
 // The option's argument up to its first "=".
 std::string_view option_name(const page_text::option_use& use) {
@@ -63,15 +83,7 @@ std::string_view option_name(const page_text::option_use& use) {
 
 }  // namespace
 
-const std::string_view kOptionHelp =
-    "   Options, before the arguments:\n"
-    "      --help       print this text and exit\n"
-    "      --version    print the version and exit\n"
-    "      --top=K      candidates: list at most K terms (K at least 1; default 1000)\n"
-    "      --details    candidates: add each term's figures, after a tab\n"
-    "   Report style beyond the usage text:\n"
-    "      candidates   terms of one to four words, best first, one per line:\n"
-    "                   a keyword list for leafcite\n";
+const std::string_view kOptionHelp = kHelp;
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
@@ -85,7 +97,15 @@ command_line read_command_line(std::span<const std::string_view> args) {
       line.options.version = true;
       return line;
     }
+    if (use.name == "stop-words") line.options.stop_words = use.value;
   }
+  std::optional<page_text::word_rules> rules =
+      page_text::word_rules_of(reading.options, line.fault);
+  if (!rules) {
+    line.usage_after_fault = false;
+    return line;
+  }
+  line.options.rules = std::move(*rules);
   for (const page_text::option_use& use : reading.options) {
     if (use.name == "top") {
       const std::optional<unsigned long long> top =
@@ -99,6 +119,10 @@ command_line read_command_line(std::span<const std::string_view> args) {
     if (use.name == "details") line.options.details = true;
     if ((use.name == "top" || use.name == "details") && line.options.candidates_only.empty()) {
       line.options.candidates_only = option_name(use);
+    }
+    if ((use.name == "unicode" || use.name == "split-at" || use.name == "stop-words") &&
+        line.options.word_rules_option.empty()) {
+      line.options.word_rules_option = option_name(use);
     }
   }
   if (reading.fault == page_text::option_fault::unknown) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "word_rules.h"
+
 namespace termsift {
 
 enum class report_style {
@@ -36,23 +38,33 @@ std::int32_t parse_window_size(std::string_view text);
 
 // The options that stand before the three positional arguments.
 struct options {
-  bool help = false;         // --help: the usage text and the option lines, exit 0
-  bool version = false;      // --version: the version line, exit 0
+  bool help = false;     // --help: the usage text and the option lines, exit 0
+  bool version = false;  // --version: the version line, exit 0
+  // --unicode and --split-at=CHARS: the word rules of the page text.
+  page_text::word_rules rules;
+  // --stop-words=FILE|english|german|french|spanish: the stop words in
+  // place of the built-in ten; nothing without the option.
+  std::optional<std::string_view> stop_words;
   std::uint64_t top = 1000;  // --top=K: the candidates report lists K terms at most
   bool details = false;      // --details: the candidates report adds each term's figures
   // The first option given that only the candidates report takes, as written
   // up to its "=" ("--top"); empty when there is none.
   std::string_view candidates_only;
+  // The first option given that changes the word rules or the stop words,
+  // which the candidates report does not take; empty when there is none.
+  std::string_view word_rules_option;
 };
 
 // The command line as read: the options, the positional arguments, and the
 // message for the first bad argument (without its "error: " prefix), empty
-// when there is none. Options are taken in order, a later one overriding an
-// earlier; --help and --version end the reading where they stand.
+// when there is none, with whether the usage text follows it. Options are
+// taken in order, a later one overriding an earlier; --help and --version
+// end the reading where they stand.
 struct command_line {
   termsift::options options;
   std::vector<std::string_view> positional;
   std::string fault;
+  bool usage_after_fault = true;
 };
 
 // Reads the arguments after the program name with the common options layer

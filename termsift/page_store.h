@@ -15,9 +15,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <span>
 #include <vector>
 
+#include "fd_io.h"
 #include "word_table.h"
 
 namespace termsift {
@@ -36,12 +39,62 @@ struct [[gnu::packed]] page_entry {
 };
 inline constexpr std::uint16_t kMaxEntryCount = 0xFFFF;
 
+// The entries of a stored page, in the bytes of the store: no page_entry
+// objects live there, so each entry is copied out as it is read (the
+// compiler turns the copy into plain loads).
+class entry_list {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = page_entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = page_entry;
+
+    iterator() = default;
+    explicit iterator(const std::byte* at) : at_(at) {}
+    page_entry operator*() const {
+      page_entry e;
+      std::memcpy(&e, at_, sizeof e);
+      return e;
+    }
+    iterator& operator++() {
+      at_ += sizeof(page_entry);
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    const std::byte* at_ = nullptr;
+  };
+
+  entry_list() = default;
+  // The `count` entries that begin at `data`.
+  entry_list(const std::byte* data, std::size_t count) : data_(data), count_(count) {}
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  page_entry operator[](std::size_t i) const { return *iterator(data_ + i * sizeof(page_entry)); }
+  iterator begin() const { return iterator(data_); }
+  iterator end() const { return iterator(data_ + count_ * sizeof(page_entry)); }
+
+ private:
+  const std::byte* data_ = nullptr;
+  std::size_t count_ = 0;
+};
+
 // A page on which something was counted. Pages on which nothing was counted
 // are not stored: they are the page numbers missing between two of these.
 struct counted_page {
   std::uint64_t index = 0;   // the page number, from 0
   std::uint64_t weight = 0;  // the page's stop-word count, its page weight
-  std::span<const page_entry> entries;
+  entry_list entries;
 };
 
 inline constexpr std::size_t kStoreBlockBytes = std::size_t{1} << 20;
@@ -57,59 +110,88 @@ struct store_block {
   bool released = false;  // its pages were taken and let go
 };
 
-struct page_counts {
-  std::uint64_t page_count = 0;  // N, empty pages included
-  std::uint64_t stored_pages = 0;
-  std::vector<store_block> blocks;
-
+// The stored pages of a document, in the order of the text. A moved-from
+// store holds no pages and no file; give it a new value before using it.
+class page_store {
+ public:
   // Blocks are closed at `block_bytes` and kept in memory up to
   // `resident_bytes` in all; small values are for tests.
-  std::size_t block_bytes = kStoreBlockBytes;
-  std::uint64_t resident_bytes = kResidentStoreBytes;
+  explicit page_store(std::size_t block_bytes = kStoreBlockBytes,
+                      std::uint64_t resident_bytes = kResidentStoreBytes)
+      : block_bytes_(block_bytes), resident_bytes_(resident_bytes) {}
 
-  std::uint64_t bytes_in_memory = 0;  // of closed blocks
-  std::uint64_t file_size = 0;
-  int file = -1;         // the temporary file, once made
-  bool no_file = false;  // making or writing it failed: stay in memory
+  // Adds a page at the end. Its entries must not be empty.
+  void store(std::uint64_t index, std::uint64_t weight, std::span<const page_entry> entries);
 
-  // The front, for take_page: the block and place of the oldest page not
-  // taken yet, and that block when it was read back from the file.
-  std::size_t front_block = 0;
-  std::uint64_t front_position = 0;
-  bool front_loaded = false;
-  std::vector<std::byte> front_buffer;
-  bool release_taken = false;  // let blocks go once all their pages are taken
-  bool take_failed = false;    // a block could not be read back for take_page
+  // Takes the oldest stored page that has not been taken yet, also from the
+  // block that is still being filled. False when every stored page has been
+  // taken (more may be stored later) or when a block could not be read back
+  // (then take_failed() is true from then on). The page's entries stay
+  // valid until the next take or release_taken, whatever is stored
+  // meanwhile.
+  bool take(counted_page& page);
 
-  page_counts() = default;
-  page_counts(const page_counts&) = delete;
-  page_counts& operator=(const page_counts&) = delete;
-  page_counts(page_counts&& other) noexcept;
-  page_counts& operator=(page_counts&& other) noexcept;
-  ~page_counts();
-  friend void swap(page_counts& a, page_counts& b) noexcept;
+  // From now on a block is let go once all its pages have been taken, and so
+  // are the blocks whose pages are all taken already. A page_reader cannot
+  // read the store after that.
+  void release_taken();
+
+  // Lets go of every page and of the temporary file: the store is empty
+  // again, with its block sizes.
+  void release() { *this = page_store(block_bytes_, resident_bytes_); }
+
+  // Keeps every block in memory from now on, as after a temporary file
+  // could not be made or written.
+  void stay_in_memory() { no_file_ = true; }
+
+  // N, the number of pages of the document, empty pages included: set when
+  // the counting ends.
+  std::uint64_t page_count() const { return page_count_; }
+  void set_page_count(std::uint64_t page_count) { page_count_ = page_count; }
+
+  // The number of pages stored (those on which something was counted).
+  std::uint64_t stored_pages() const { return stored_pages_; }
+  // True once a block could not be read back for take.
+  bool take_failed() const { return take_failed_; }
+  // The number of blocks, let go ones included.
+  std::size_t block_count() const { return blocks_.size(); }
+  // Bytes of closed blocks in memory, and of the temporary file.
+  std::uint64_t bytes_in_memory() const { return bytes_in_memory_; }
+  std::uint64_t file_size() const { return file_size_; }
+  // The temporary file's descriptor, -1 before it is made.
+  int file() const { return file_.get(); }
+
+ private:
+  friend class page_reader;
+
+  void close_block(store_block& block);
+  void release_block(store_block& block);
+  const std::byte* block_data(const store_block& block, std::vector<std::byte>& buffer) const;
+
+  std::uint64_t page_count_ = 0;
+  std::uint64_t stored_pages_ = 0;
+  std::vector<store_block> blocks_;
+  std::size_t block_bytes_;
+  std::uint64_t resident_bytes_;
+  std::uint64_t bytes_in_memory_ = 0;  // of closed blocks
+  std::uint64_t file_size_ = 0;
+  page_text::unique_fd file_;  // the temporary file, once made
+  bool no_file_ = false;       // making or writing it failed: stay in memory
+
+  // The front, for take: the block and place of the oldest page not taken
+  // yet, and that block when it was read back from the file.
+  std::size_t front_block_ = 0;
+  std::uint64_t front_position_ = 0;
+  bool front_loaded_ = false;
+  std::vector<std::byte> front_buffer_;
+  bool release_taken_ = false;  // let blocks go once all their pages are taken
+  bool take_failed_ = false;    // a block could not be read back for take
 };
 
-// Adds a page at the end. Its entries must not be empty.
-void store_page(page_counts& pages, std::uint64_t index, std::uint64_t weight,
-                std::span<const page_entry> entries);
-
-// Takes the oldest stored page that has not been taken yet, also from the
-// block that is still being filled. False when every stored page has been
-// taken (more may be stored later) or when a block could not be read back
-// (then `take_failed` is set). The page's entries stay valid until the next
-// take_page or release_taken_pages, whatever is stored meanwhile.
-bool take_page(page_counts& pages, counted_page& page);
-
-// From now on a block is let go once all its pages have been taken, and so
-// are the blocks whose pages are all taken already. A page_reader cannot
-// read the store after that.
-void release_taken_pages(page_counts& pages);
-
-// Reads the stored pages of `pages` in order; it must not change while read.
+// Reads the stored pages of a store in order; it must not change while read.
 class page_reader {
  public:
-  explicit page_reader(const page_counts& pages) : pages_(&pages) {}
+  explicit page_reader(const page_store& pages) : pages_(&pages) {}
 
   // Moves to the next stored page; false at the end or on a read error. The
   // page's entries stay valid until the next call.
@@ -122,7 +204,7 @@ class page_reader {
  private:
   bool load_block(std::size_t block);
 
-  const page_counts* pages_;
+  const page_store* pages_;
   std::size_t block_ = 0;
   bool loaded_ = false;
   const std::byte* data_ = nullptr;

@@ -34,11 +34,11 @@ std::vector<page_copy> sample_pages() {
   return pages;
 }
 
-void store_all(page_counts& store, const std::vector<page_copy>& pages) {
-  for (const page_copy& page : pages) store_page(store, page.index, page.weight, page.entries);
+void store_all(page_store& store, const std::vector<page_copy>& pages) {
+  for (const page_copy& page : pages) store.store(page.index, page.weight, page.entries);
 }
 
-std::vector<page_copy> read_all(const page_counts& store) {
+std::vector<page_copy> read_all(const page_store& store) {
   std::vector<page_copy> pages;
   page_reader reader(store);
   for (counted_page page; reader.next(page);) pages.push_back(copy_of(page));
@@ -55,22 +55,18 @@ TEST(PageStore, ReadsBackWhatWasStoredInMemoryOrInTheFile) {
   };
   for (const Case c : {Case{kStoreBlockBytes, kResidentStoreBytes, false},
                        Case{4096, 1 << 16, true}, Case{1, 0, true}, Case{100000, 0, true}}) {
-    page_counts store;
-    store.block_bytes = c.block_bytes;
-    store.resident_bytes = c.resident_bytes;
+    page_store store(c.block_bytes, c.resident_bytes);
     store_all(store, pages);
-    EXPECT_EQ(store.stored_pages, pages.size());
-    EXPECT_EQ(store.file >= 0, c.uses_file) << c.block_bytes;
-    EXPECT_LE(store.bytes_in_memory, c.resident_bytes);
+    EXPECT_EQ(store.stored_pages(), pages.size());
+    EXPECT_EQ(store.file() >= 0, c.uses_file) << c.block_bytes;
+    EXPECT_LE(store.bytes_in_memory(), c.resident_bytes);
     EXPECT_TRUE(read_all(store) == pages) << c.block_bytes << " " << c.resident_bytes;
   }
 }
 
 TEST(PageStore, ReadersAreIndependent) {
   const std::vector<page_copy> pages = sample_pages();
-  page_counts store;
-  store.block_bytes = 512;
-  store.resident_bytes = 2048;
+  page_store store(512, 2048);
   store_all(store, pages);
   page_reader ahead(store);
   page_reader behind(store);
@@ -93,38 +89,43 @@ TEST(PageStore, ReadersAreIndependent) {
 // As after a temporary file could not be made or written.
 TEST(PageStore, StaysInMemoryWithoutATemporaryFile) {
   const std::vector<page_copy> pages = sample_pages();
-  page_counts store;
-  store.block_bytes = 256;
-  store.resident_bytes = 0;
-  store.no_file = true;
+  page_store store(256, 0);
+  store.stay_in_memory();
   store_all(store, pages);
-  EXPECT_LT(store.file, 0);
+  EXPECT_LT(store.file(), 0);
   EXPECT_TRUE(read_all(store) == pages);
 }
 
-TEST(PageStore, AMovedFromStoreIsEmpty) {
-  page_counts store;
-  store.block_bytes = 256;
-  store.resident_bytes = 0;
+// A store moves with its blocks and its temporary file; release lets go of
+// both and leaves an empty store.
+TEST(PageStore, MovesWithItsFileAndReleasesIt) {
+  page_store store(256, 0);
   store_all(store, sample_pages());
-  page_counts moved = std::move(store);
+  const int file = store.file();
+  ASSERT_GE(file, 0);
+  page_store moved = std::move(store);
+  EXPECT_EQ(moved.file(), file);
+  EXPECT_LT(store.file(), 0);  // NOLINT(bugprone-use-after-move)
   EXPECT_TRUE(read_all(moved) == sample_pages());
-  EXPECT_EQ(store.stored_pages, 0u);  // NOLINT(bugprone-use-after-move)
-  EXPECT_TRUE(read_all(store).empty());
   store = std::move(moved);
+  EXPECT_TRUE(read_all(store) == sample_pages());
+  store.release();
+  EXPECT_EQ(store.stored_pages(), 0u);
+  EXPECT_LT(store.file(), 0);
+  EXPECT_TRUE(read_all(store).empty());
+  EXPECT_LT(::fcntl(file, F_GETFD), 0) << "the temporary file is closed";
+  store_all(store, sample_pages());
   EXPECT_TRUE(read_all(store) == sample_pages());
 }
 
 TEST(PageStore, AFileThatCannotBeReadBackIsAFailure) {
-  page_counts store;
-  store.block_bytes = 256;
-  store.resident_bytes = 0;
+  page_store store(256, 0);
   store_all(store, sample_pages());
-  ASSERT_GE(store.file, 0);
+  ASSERT_GE(store.file(), 0);
   // The same descriptor, now on an empty file.
   const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(empty, 0);
-  ASSERT_GE(::dup2(empty, store.file), 0);
+  ASSERT_GE(::dup2(empty, store.file()), 0);
   ::close(empty);
   page_reader reader(store);
   counted_page page;
@@ -132,9 +133,9 @@ TEST(PageStore, AFileThatCannotBeReadBackIsAFailure) {
   }
   EXPECT_TRUE(reader.failed());
   // Taking pages off the front fails the same way, and stays failed.
-  EXPECT_FALSE(take_page(store, page));
-  EXPECT_TRUE(store.take_failed);
-  EXPECT_FALSE(take_page(store, page));
+  EXPECT_FALSE(store.take(page));
+  EXPECT_TRUE(store.take_failed());
+  EXPECT_FALSE(store.take(page));
 }
 
 // Pages taken off the front while later ones are still being stored, as the
@@ -154,32 +155,30 @@ TEST(PageStore, TakesPagesWhileTheyAreStored) {
         Case{512, 2048, 0, false}, Case{512, 2048, 7, false}, Case{1, 0, 1, true},
         Case{1, 0, 0, false}, Case{4096, 0, 40, true}, Case{4096, 0, 40, false}}) {
     SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.lag));
-    page_counts store;
-    store.block_bytes = c.block_bytes;
-    store.resident_bytes = c.resident_bytes;
-    if (c.release) release_taken_pages(store);
+    page_store store(c.block_bytes, c.resident_bytes);
+    if (c.release) store.release_taken();
     std::vector<page_copy> taken;
     counted_page page;
     bool holding = false;
     for (std::size_t i = 0; i < pages.size(); ++i) {
-      store_page(store, pages[i].index, pages[i].weight, pages[i].entries);
+      store.store(pages[i].index, pages[i].weight, pages[i].entries);
       // The page taken last must survive the storing of the next.
       if (holding) taken.push_back(copy_of(page));
-      holding = i >= c.lag && take_page(store, page);
+      holding = i >= c.lag && store.take(page);
       ASSERT_EQ(holding, i >= c.lag);
     }
     if (holding) taken.push_back(copy_of(page));
-    while (take_page(store, page)) taken.push_back(copy_of(page));
-    EXPECT_FALSE(store.take_failed);
+    while (store.take(page)) taken.push_back(copy_of(page));
+    EXPECT_FALSE(store.take_failed());
     EXPECT_TRUE(taken == pages);
     // Also while pages are taken from the block being filled, the blocks
     // kept go to the file beyond the allowance.
-    EXPECT_LE(store.bytes_in_memory, c.resident_bytes);
+    EXPECT_LE(store.bytes_in_memory(), c.resident_bytes);
     // Kept pages can be read again from the start; let go ones cannot.
     page_reader reader(store);
     while (reader.next(page)) {
     }
-    EXPECT_EQ(reader.failed(), c.release && store.blocks.size() > 1);
+    EXPECT_EQ(reader.failed(), c.release && store.block_count() > 1);
     if (!c.release) {
       EXPECT_TRUE(read_all(store) == pages);
     }
@@ -190,33 +189,31 @@ TEST(PageStore, TakesPagesWhileTheyAreStored) {
 // so that later blocks stay in memory rather than go to the file.
 TEST(PageStore, PagesLetGoMakeRoomInMemory) {
   const std::vector<page_copy> pages = sample_pages();
-  page_counts store;
-  store.block_bytes = 512;
-  store.resident_bytes = 16384;
+  page_store store(512, 16384);
   counted_page page;
   for (std::size_t i = 0; i < 100; ++i) {
-    store_page(store, pages[i].index, pages[i].weight, pages[i].entries);
+    store.store(pages[i].index, pages[i].weight, pages[i].entries);
   }
-  for (std::size_t i = 0; i < 100; ++i) ASSERT_TRUE(take_page(store, page));
-  ASSERT_GE(store.file, 0);
-  EXPECT_GT(store.bytes_in_memory, 0u);
-  release_taken_pages(store);
-  EXPECT_EQ(store.bytes_in_memory, 0u);
-  const std::uint64_t file_size = store.file_size;
+  for (std::size_t i = 0; i < 100; ++i) ASSERT_TRUE(store.take(page));
+  ASSERT_GE(store.file(), 0);
+  EXPECT_GT(store.bytes_in_memory(), 0u);
+  store.release_taken();
+  EXPECT_EQ(store.bytes_in_memory(), 0u);
+  const std::uint64_t file_size = store.file_size();
   std::vector<std::uint64_t> stored;
   std::vector<std::uint64_t> taken;
   for (std::size_t i = 100; i < pages.size(); ++i) {
     if (i == 150) continue;  // larger than the allowance
-    store_page(store, pages[i].index, pages[i].weight, pages[i].entries);
+    store.store(pages[i].index, pages[i].weight, pages[i].entries);
     stored.push_back(pages[i].index);
     if (stored.size() > 2) {
-      ASSERT_TRUE(take_page(store, page));
+      ASSERT_TRUE(store.take(page));
       taken.push_back(page.index);
     }
   }
-  while (take_page(store, page)) taken.push_back(page.index);
+  while (store.take(page)) taken.push_back(page.index);
   EXPECT_EQ(taken, stored);
-  EXPECT_EQ(store.file_size, file_size);
+  EXPECT_EQ(store.file_size(), file_size);
 }
 
 // $TMPDIR when a file can be made there, else /tmp.

@@ -1,5 +1,7 @@
 #include "reports.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,12 @@
 #include "word_table.h"
 
 namespace termsift {
+
+void write_argument_header(std::FILE* out, std::string_view name, std::int32_t window_size) {
+  std::fputs("#arguments - input file: ", out);
+  std::fwrite(name.data(), 1, name.size(), out);
+  std::fprintf(out, " - window size: %d\n", window_size);
+}
 
 void print_keywords_only(std::FILE* out, const keywords_by_count& by_count) {
   std::fputs("#keywords_only\n", out);
@@ -133,7 +141,7 @@ void print_reading_order_once(std::FILE* out, const counted_text& text,
   std::vector<page_text::word_id> ids;
   for (const std::string& word : keywords) {
     const page_text::word_id id = page_text::find_word(text.words, word);
-    if (id != page_text::kNoWord && id >= kFirstPlainWord && text.document_counts[id] > 0) {
+    if (id != page_text::kNoWord && id >= text.first_plain_word && text.document_counts[id] > 0) {
       ids.push_back(id);
     }
   }
@@ -148,16 +156,35 @@ void print_reading_order_once(std::FILE* out, const counted_text& text,
 }
 
 page_text::read_status print_reading_order(int fd, std::FILE* out, const keyword_set& keywords,
-                                           bool repeat) {
+                                           bool repeat, const page_text::word_rules& rules) {
   page_text::word_table table;
   for (const std::string& word : keywords) page_text::intern_word(table, word);
   const keyword_filter filter(table);
   std::vector<bool> written(keywords.size());
   reading_order_sink sink{
       .keywords = table, .filter = filter, .written = written, .repeat = repeat, .out = out};
-  const page_text::read_status status = page_text::scan_page_text(fd, sink);
+  const page_text::read_status status = page_text::scan_page_text(fd, sink, rules);
   sink.flush();
   return status;
+}
+
+void write_reading_order_report(std::FILE* out, const counted_text& text,
+                                const keyword_set& keywords) {
+  std::fputs("#reading_order (keywords listed in reading order, with no repeats)\n", out);
+  print_reading_order_once(out, text, keywords);
+  std::fputs("\n\n", out);
+}
+
+bool write_reading_order_repeat_report(std::FILE* out, int fd, off_t offset,
+                                       const keyword_set& keywords,
+                                       const page_text::word_rules& rules) {
+  std::fputs("#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n", out);
+  if (::lseek(fd, offset, SEEK_SET) == offset &&
+      print_reading_order(fd, out, keywords, true, rules) != page_text::read_status::ok) {
+    return false;
+  }
+  std::fputs("\n\n", out);
+  return true;
 }
 
 }  // namespace termsift

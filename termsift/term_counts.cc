@@ -11,7 +11,7 @@ namespace termsift {
 
 namespace {
 
-using page_text::detail::word_key;
+using page_text::word_key;
 
 // Lines of more words than this are counted in pieces, as running text, so
 // that a text without line ends needs no more memory than a long line.
@@ -75,7 +75,7 @@ struct run_link {
 };
 
 run_link link_of(const run_word& word) {
-  return {word.key.hash, word.stem,           word.form,  word.stop, word.digit_cut,
+  return {word.key.hash(), word.stem,           word.form,  word.stop, word.digit_cut,
           word.capital,  word.sentence_start, word.prose, word.kind};
 }
 
@@ -137,7 +137,7 @@ run_word make_run_word(const raw_word& raw, std::string& text, std::string& buff
   plural_form form;
   const std::string_view key = stem_key(raw.token, word.stop, buffer, form);
   word.form = static_cast<std::uint8_t>(form);
-  word.key = page_text::detail::key_of(key);
+  word.key = page_text::key_of(key);
   word.key_start = static_cast<std::uint32_t>(text.size());
   word.key_size = static_cast<std::uint32_t>(key.size());
   text += key;
@@ -227,7 +227,7 @@ struct term_counting_sink {
   void on_word(const raw_word& raw) {
     run_word word = make_run_word(raw, line_keys, buffer);
     if (word.countable) {
-      page_text::prefetch_slot(counts.stems, word.key);
+      counts.stems.prefetch(word.key);
       if (keep_spellings && has_capital(raw.spelling)) {
         pending_spellings.emplace_back(raw.spelling, line.size());
       }
@@ -257,7 +257,7 @@ struct term_counting_sink {
 
   std::uint32_t intern(run_word& word) {
     const std::string_view key(line_keys.data() + word.key_start, word.key_size);
-    const std::uint32_t stem = page_text::intern_word(counts.stems, key, word.key);
+    const std::uint32_t stem = counts.stems.intern(key, word.key).id;
     if (stem == counts.stem_terms.size()) {
       counts.stem_terms.emplace_back();
       counts.stem_terms.back().stop = word.stop;
@@ -470,7 +470,7 @@ const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, 
   if (counts.run_slots.empty()) return nullptr;
   std::uint64_t hashes[kMaxRunWords];
   for (std::size_t i = 0; i < count; ++i) {
-    hashes[i] = page_text::detail::key_of(page_text::word_text(counts.stems, stems[i])).hash;
+    hashes[i] = page_text::key_of(page_text::word_text(counts.stems, stems[i])).hash();
   }
   const std::uint64_t hash = run_hash(hashes, count);
   const std::uint64_t mask = counts.run_slots.size() - 1;

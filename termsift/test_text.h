@@ -24,8 +24,7 @@ inline counted_text count_text(const std::string& text, std::size_t block_bytes 
                                std::uint64_t resident_bytes = kResidentStoreBytes,
                                const count_options& options = {}) {
   counted_text counted = make_counted_text();
-  counted.pages.block_bytes = block_bytes;
-  counted.pages.resident_bytes = resident_bytes;
+  counted.pages = page_store(block_bytes, resident_bytes);
   const page_text::testing::test_input input(text);
   count_page_words(input.fd(), counted, options);
   return counted;
@@ -54,7 +53,7 @@ inline page_copy copy_of(const counted_page& page) {
   return {page.index, page.weight, {page.entries.begin(), page.entries.end()}};
 }
 
-inline std::vector<page_copy> stored_pages(const page_counts& pages) {
+inline std::vector<page_copy> stored_pages(const page_store& pages) {
   std::vector<page_copy> all;
   page_reader reader(pages);
   for (counted_page page; reader.next(page);) all.push_back(copy_of(page));
@@ -63,7 +62,7 @@ inline std::vector<page_copy> stored_pages(const page_counts& pages) {
 
 // The page maps, one per page, empty pages included.
 inline std::vector<word_map> page_maps(const counted_text& text) {
-  std::vector<word_map> maps(text.pages.page_count);
+  std::vector<word_map> maps(text.pages.page_count());
   for (const page_copy& page : stored_pages(text.pages)) {
     for (const page_entry& e : page.entries) {
       maps[page.index][std::string(page_text::word_text(text.words, e.word))] += e.count;

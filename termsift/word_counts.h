@@ -4,20 +4,24 @@
 #define TERMSIFT_WORD_COUNTS_H_
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "page_scan.h"
 #include "page_store.h"
+#include "word_rules.h"
 #include "word_table.h"
 
 namespace termsift {
 
 using page_text::word_id;
 
-// Ids 0 .. kFirstPlainWord - 1 of `counted_text::words` are reserved: 0 is
+// Ids 0 .. first_plain_word - 1 of `counted_text::words` are reserved: 0 is
 // the pseudo-word "STOPWORD", under which every stop word is counted, and
-// 1 .. 10 are the ten stop words themselves, which are never counted under
-// their own ids.
+// the ids after it are the stop words themselves, which are never counted
+// under their own ids: 1 .. 10 for the ten built-in stop words, so that
+// first_plain_word is kFirstPlainWord unless --stop-words gives others.
 inline constexpr word_id kStopWordId = 0;
 inline constexpr word_id kFirstPlainWord = 11;
 
@@ -28,7 +32,8 @@ __extension__ typedef unsigned __int128 weight_t;
 // Everything the counting pass learns about a document.
 struct counted_text {
   page_text::word_table words;  // every counted word, and the stop words
-  page_counts pages;
+  word_id first_plain_word = kFirstPlainWord;
+  page_store pages;
   // By word id, 0 for unused ids: how often each word occurs in the whole
   // document, and its weighted count there.
   std::vector<std::uint64_t> document_counts;
@@ -43,8 +48,17 @@ struct counted_text {
 // An empty `counted_text`: the reserved ids in place, nothing counted.
 counted_text make_counted_text();
 
+// make_counted_text with `stop_words` (tokens, each once) in place of the
+// ten built-in stop words.
+counted_text make_counted_text(const std::vector<std::string>& stop_words);
+
 // The number of distinct words counted in the document, "STOPWORD" among them.
 std::uint64_t distinct_word_count(const counted_text& text);
+
+// Lets go of what only the keyword selection needs: the stored pages and
+// the document and window weights. The words and their document counts
+// stay for the reports.
+void release_selection_data(counted_text& text);
 
 struct count_options {
   // When not -1, every block read is also written here, so that input that
@@ -61,6 +75,12 @@ struct count_options {
   // with another window size follows. Until then, and always when
   // `window_size` is 0, every page is kept.
   std::uint64_t final_at_distinct_words = 0;
+  // The word rules of the page text; the byte rules when null.
+  const page_text::word_rules* rules = nullptr;
+  // The input's first bytes when they were read from `fd` already (input
+  // that cannot be repositioned, looked at to tell a PDF from page text);
+  // they are counted, and copied, first.
+  std::string_view lead{};
 };
 
 struct count_result {

@@ -18,13 +18,6 @@ const std::string kProgram = TERMSIFT_BIN;
 const std::string kLeafcite = LEAFCITE_BIN;
 const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
 
-void expect_run(const cli::run_result& result, const std::string& out, const std::string& err,
-                int status) {
-  EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.err, err);
-  EXPECT_EQ(result.status, status);
-}
-
 // The lighthouse text (lighthouse_fixture.h) has six pages and six words of
 // three occurrences or more, and no run of several words that often. By
 // count x ln(6 / pages holding the word), raised by the share of
@@ -110,6 +103,12 @@ TEST(CandidatesCli, OptionErrors) {
       {{"--top=0", "--bogus", "2", "candidates", text.path},
        "error: invalid option: --top=0\n" + usage},        // the first bad one
       {{"--top=2", "2", "Candidates", text.path}, usage},  // no report style: usage only
+      {{"--unicode", "--top=2", "2", "candidates", text.path},
+       "error: option does not go with the report style candidates: --unicode\n" + usage},
+      {{"--stop-words=english", "2", "candidates", text.path},
+       "error: option does not go with the report style candidates: --stop-words\n" + usage},
+      {{"--split-at=/", "2", "candidates", text.path},
+       "error: option does not go with the report style candidates: --split-at\n" + usage},
       {{"2", "candidates", text.dir + "/missing.txt"},
        "error: unable to open file: " + text.dir + "/missing.txt\n" + usage},
       {{"2", "candidates", text.dir}, "error: unable to open file: " + text.dir + "\n" + usage},
@@ -144,6 +143,32 @@ TEST(CandidatesCli, IsAKeywordListForLeafcite) {
   ASSERT_EQ(expected.status, 0);
   ASSERT_NE(expected.out, "");
   expect_run(cli::run(kLeafcite, {text.path, list}), expected.out, "", 0);
+}
+
+// Does leafcite --each-keyword give every term of several words a
+// reference line of its own?
+TEST(CandidatesCli, EveryMultiWordTermGetsALineFromLeafcite) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "book.txt",
+                                           "The table of contents lists the page layout.\f"
+                                           "A page layout here, and the table of contents there.\f"
+                                           "Again the table of contents: page layout rules.\f"
+                                           "Page layout, page layout.\f");
+  const cli::run_result listed = cli::run(kProgram, {"2", "candidates", text});
+  ASSERT_EQ(listed.status, 0);
+  const std::string list = cli::write_file(dir, "candidates.txt", listed.out);
+  const cli::run_result references = cli::run(kLeafcite, {"--each-keyword", text, list});
+  ASSERT_EQ(references.status, 0);
+  std::vector<std::string> terms;
+  for (std::size_t start = 0, end; (end = listed.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = listed.out.substr(start, end - start);
+    if (line.find(' ') != std::string::npos && line[0] != '#') terms.push_back(line);
+  }
+  EXPECT_EQ(terms, (std::vector<std::string>{"table of contents", "page layout"}));
+  for (const std::string& term : terms) {
+    EXPECT_NE(references.out.find("\n" + term + ", "), std::string::npos) << term;
+  }
 }
 
 // Does --help name the options and the report style?

@@ -35,12 +35,7 @@ const std::string kAllReportsEmpty =
     "#reading_order (keywords listed in reading order, with no repeats)\n\n\n"
     "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n\n\n";
 
-void expect_run(const cli::run_result& result, const std::string& out, const std::string& err,
-                int status) {
-  EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.err, err);
-  EXPECT_EQ(result.status, status);
-}
+using cli::expect_run;
 
 // A string literal that may hold NUL bytes, all of it but the final NUL.
 template <std::size_t N>
@@ -85,6 +80,41 @@ TEST(HostileInput, WordOf100Megabytes) {
   expect_run(cli::run(kTermsift, {"2", "reading_order_repeat", path}),
              header(path, 2) + fixture::kReadingOrderRepeat, "", 0);
   expect_run(cli::run(kLeafcite, {path, files.keywords}), fixture::kReferences, "", 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizers = true;
+#elif defined(__has_feature)
+constexpr bool kUnderSanitizers = __has_feature(address_sanitizer);
+#else
+constexpr bool kUnderSanitizers = false;
+#endif
+
+// Running out of memory ends the run with one message line and exit status
+// 1, not with an abort: a word of 64 MB does not fit in an address space of
+// 48 MB, whether it is a word of the page text or a line of the keyword
+// source. (AddressSanitizer reserves far more address space than that.)
+TEST(HostileInput, OutOfMemoryIsAnError) {
+  if (kUnderSanitizers) GTEST_SKIP() << "the sanitizers need more address space";
+  const fixture_files files;
+  const std::string path = files.dir + "/huge-word.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string chunk(std::size_t{1} << 20, 'q');
+    for (int i = 0; i < 64; ++i) out << chunk;
+    ASSERT_TRUE(out.good());
+  }
+  const auto limited = [](const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), {"-c", "ulimit -v 49152 && exec \"$0\" \"$@\"", program});
+    return cli::run("/bin/sh", args);
+  };
+  expect_run(limited(kTermsift, {"2", "keywords_only", path}), "", "error: out of memory\n", 1);
+  expect_run(limited(kLeafcite, {path, files.keywords}), "", "Error: out of memory\n", 1);
+  expect_run(limited(kLeafcite, {files.text, path}), "", "Error: out of memory\n", 1);
+  // The same runs within the limit go through.
+  expect_run(limited(kTermsift, {"2", "keywords_only", files.text}),
+             header(files.text, 2) + fixture::kKeywordsOnly, "", 0);
+  expect_run(limited(kLeafcite, {files.text, files.keywords}), fixture::kReferences, "", 0);
 }
 
 // Text in which nothing is countable: no window size is valid, and no report
@@ -235,7 +265,8 @@ TEST(HostileInput, DocumentDataOfRandomBytes) {
               "PageLabelNumStyle: UppercaseRomanNumerals\n",
        "lantern, I, II, V\nsignal, II, IV\nsignal lantern, II\n\n", ""},
       {"random bytes, then two thousand million pages", junk + "\nNumberOfPages: 2000000000\n",
-       fixture::kReferences, ""},
+       fixture::kReferences,
+       "Warning: the page text has 6 pages, the page labels are for 2000000000 pages\n"},
       {"a range that begins two thousand million pages on",
        junk + "\nNumberOfPages: 6\nPageLabelNewIndex: 2000000000\n", fixture::kReferences,
        not_parsed + "Num Pages: 6, Num Labels: 1999999999\n"},

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,22 @@ run_result run(const std::string& program, const std::vector<std::string>& args,
     case stdin_source::closed:
       posix_spawn_file_actions_addclose(&actions, 0);
       break;
+    case stdin_source::cut_off:
+      // The child reads the data queued at its end of the socket. Our end
+      // is closed with a byte in it unread, which makes the child's next
+      // read after the data fail with ECONNRESET.
+      if (::socketpair(AF_UNIX, SOCK_STREAM, 0, in_pipe) != 0) fail("socketpair");
+      if (::write(in_pipe[0], in.data.data(), in.data.size()) !=
+              static_cast<ssize_t>(in.data.size()) ||
+          ::write(in_pipe[1], "x", 1) != 1) {
+        fail("socket write");
+      }
+      ::close(in_pipe[0]);
+      in_pipe[0] = in_pipe[1];
+      in_pipe[1] = -1;
+      posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
+      posix_spawn_file_actions_addclose(&actions, in_pipe[0]);
+      break;
   }
   if (stdout_path.empty()) {
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
@@ -76,8 +93,8 @@ run_result run(const std::string& program, const std::vector<std::string>& args,
   // when the child stops reading early, so it is ignored here.
   ::signal(SIGPIPE, SIG_IGN);
   std::size_t in_sent = 0;
-  if (in_pipe[0] >= 0) {
-    ::close(in_pipe[0]);
+  if (in_pipe[0] >= 0) ::close(in_pipe[0]);
+  if (in_pipe[1] >= 0) {
     if (in.data.empty()) {
       ::close(in_pipe[1]);
       in_pipe[1] = -1;

@@ -6,6 +6,8 @@
 #ifndef TESTS_RUN_PROGRAM_H_
 #define TESTS_RUN_PROGRAM_H_
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -13,12 +15,15 @@ namespace cli {
 
 // Where the child's standard input comes from.
 struct stdin_source {
-  enum kind_t { null_device, text_pipe, file, closed } kind = null_device;
-  std::string data;  // the bytes sent through a pipe, or the file name
+  enum kind_t { null_device, text_pipe, file, closed, cut_off } kind = null_device;
+  std::string data;  // the bytes sent through a pipe or a socket, or the file name
 
   static stdin_source pipe(std::string text) { return {text_pipe, std::move(text)}; }
   static stdin_source from_file(std::string path) { return {file, std::move(path)}; }
   static stdin_source none() { return {closed, {}}; }
+  // A socket that gives `text` (a few kilobytes at most) and then fails
+  // with a read error (ECONNRESET), as input cut off part-way does.
+  static stdin_source read_error_after(std::string text) { return {cut_off, std::move(text)}; }
 };
 
 struct run_result {
@@ -40,6 +45,15 @@ std::string scratch_dir();
 std::string write_file(const std::string& dir, const std::string& name, const std::string& text);
 
 std::string read_file(const std::string& path);
+
+// Expects the run to have written exactly `out` and `err` and to have ended
+// with `status`.
+inline void expect_run(const run_result& result, const std::string& out, const std::string& err,
+                       int status) {
+  EXPECT_EQ(result.out, out);
+  EXPECT_EQ(result.err, err);
+  EXPECT_EQ(result.status, status);
+}
 
 }  // namespace cli
 

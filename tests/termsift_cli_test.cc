@@ -31,12 +31,7 @@ std::string joined(const std::vector<std::string>& args) {
   return text;
 }
 
-void expect_run(const cli::run_result& result, const std::string& out, const std::string& err,
-                int status) {
-  EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.err, err);
-  EXPECT_EQ(result.status, status);
-}
+using cli::expect_run;
 
 // The lines of `text`, without their newlines.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -100,6 +95,17 @@ TEST(TermsiftCli, InputThatCannotBeOpenedIsAnError) {
       SCOPED_TRACE(style);
       expect_run(cli::run(kProgram, {"2", style, name}, in), "", open_error(name), 1);
     }
+  }
+}
+
+// Input cut off by a read error after some of it was read: the error line
+// alone, nothing on standard output.
+TEST(TermsiftCli, ReadErrorPartWayIsAnError) {
+  for (const char* style : {"keywords_only", "all_reports"}) {
+    SCOPED_TRACE(style);
+    expect_run(
+        cli::run(kProgram, {"2", style, "-"}, stdin_source::read_error_after(fixture::kPageText)),
+        "", "error: unable to read file: -\n", 1);
   }
 }
 
@@ -322,8 +328,9 @@ TEST(TermsiftCli, BundledSample) {
 }
 
 // Standard input can be a file opened at some offset. The counts cover the
-// bytes from there on; both reading-order reports read the file again from
-// its start.
+// bytes from there on, and so do both reading-order reports: the words
+// before the offset ("gamma ") are never counted, so the repeat report does
+// not start with them.
 TEST(TermsiftCli, StandardInputOpenedPartWayIntoAFile) {
   const std::string path =
       cli::write_file(cli::scratch_dir(), "offset.txt",
@@ -338,10 +345,10 @@ TEST(TermsiftCli, StandardInputOpenedPartWayIntoAFile) {
             "3 gamma \n"
             "\n"
             "#reading_order (keywords listed in reading order, with no repeats)\n"
-            "gamma alpha\n"
+            "alpha gamma\n"
             "\n"
             "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n"
-            "gamma alpha gamma\n"
+            "alpha gamma\n"
             "\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);

@@ -1,0 +1,227 @@
+#include "index_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <map>
+
+#include "page_tally.h"
+#include "page_text.h"
+
+namespace leafcite {
+
+namespace {
+
+class index_sink {
+ public:
+  static constexpr bool kEveryWord = true;
+  static constexpr bool kWordCuts = true;
+  static constexpr bool kOriginalCase = true;
+
+  index_sink(const index_vocabulary& vocabulary, bool stop_at_punctuation, page_filter& filter,
+             index_scan_result& result)
+      : v_(vocabulary),
+        stop_(stop_at_punctuation),
+        each_(vocabulary.rules.each_keyword),
+        fold_(vocabulary.rules.fold_plurals),
+        spell_(vocabulary.rules.display_case),
+        match_phrases_(vocabulary.rules.each_keyword && !vocabulary.phrase_heading.empty()),
+        filter_(filter),
+        result_(result),
+        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {}
+
+  // The pages are counted before the filter blanks what is not scanned.
+  void on_block(char* data, std::size_t size) {
+    tally_.add(data, size);
+    if (!filter_.empty()) filter_.apply(data, size);
+  }
+
+  std::uint64_t text_pages() const { return tally_.pages(); }
+
+  void on_formfeed() { ++page_; }
+
+  void on_word(std::string_view token, page_text::word_cuts cuts) {
+    if (token.empty()) {
+      if (!phrase_.empty()) finish_run();
+      state_ = 0;
+      return;
+    }
+    const std::string_view lower = lower_case(token);
+    const std::string_view key = match_key(lower, fold_, stem_);
+    const bool cut_before = stop_ && cuts.before;
+    const bool cut_after = stop_ && cuts.after;
+    if (cut_before && !phrase_.empty()) finish_run();
+
+    const page_text::word_id id = page_text::find_word(v_.classes, key);
+    if (id != page_text::kNoWord) {
+      result_.class_found[id] = 1;
+      if (each_) add_page(result_.class_pages[id], page_);
+      if (id != last_added_) {
+        if (phrase_.empty()) {
+          phrase_page_ = page_;
+        } else {
+          phrase_.push_back(' ');
+        }
+        phrase_.append(v_.class_heading[id]);
+        last_added_ = id;
+      }
+    } else if (!phrase_.empty()) {
+      finish_run();
+    }
+    if (cut_after && !phrase_.empty()) finish_run();
+
+    // A token spelled like its class's heading is counted under it; any
+    // other token only when it is a word of a heading of several words.
+    const bool in_phrase_line = match_phrases_ && match_phrase(key, cut_before, cut_after);
+    if (spell_) {
+      if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
+        count_spelling(result_.spellings, v_.class_spelled[id], token, lower);
+      } else if (in_phrase_line) {
+        const page_text::word_id word = page_text::find_word(v_.spelled, lower);
+        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, token, lower);
+      }
+    }
+  }
+
+  void finish() {
+    if (!phrase_.empty()) finish_run();
+  }
+
+ private:
+  // `token` lower-cased, in lower_. Eight bytes at a time: the scanner
+  // leaves at least sixteen readable bytes after every token.
+  std::string_view lower_case(std::string_view token) {
+    const std::size_t n = token.size();
+    if (lower_.size() < n + 8) lower_.resize(n + 8);
+    char* const out = lower_.data();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    for (std::size_t i = 0; i < n; i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, token.data() + i, 8);
+      // Per byte: the high bit of `upper` is set for 'A'..'Z' alone (bytes
+      // from 0x80 on are masked out by ~x).
+      const std::uint64_t low7 = x & (0x7F * kOnes);
+      const std::uint64_t upper =
+          (low7 + (0x80 - 'A') * kOnes) & ~(low7 + (0x80 - 'Z' - 1) * kOnes) & ~x & (0x80 * kOnes);
+      x ^= upper >> 2;
+      std::memcpy(out + i, &x, 8);
+    }
+    return {out, n};
+  }
+
+  static unsigned ring_bits(std::uint32_t depth) {
+    unsigned bits = 0;
+    while ((std::uint64_t{1} << bits) < depth) ++bits;
+    return bits;
+  }
+
+  // Steps the matcher of the lines of several words; true when the word
+  // belongs to one of them.
+  bool match_phrase(std::string_view key, bool cut_before, bool cut_after) {
+    const page_text::word_id word = page_text::find_word(v_.phrase_words, key);
+    if (cut_before) state_ = 0;
+    ++tokens_;
+    ring_[tokens_ & (ring_.size() - 1)] = page_;
+    state_ = matcher_step(v_.phrases, state_, word);
+    for_each_match(v_.phrases, state_, [&](std::uint32_t phrase, std::uint32_t depth) {
+      result_.phrase_found[phrase] = 1;
+      add_page(result_.phrase_pages[phrase], ring_[(tokens_ - depth + 1) & (ring_.size() - 1)]);
+    });
+    if (cut_after) state_ = 0;
+    return word != page_text::kNoWord;
+  }
+
+  void finish_run() {
+    record_phrase(result_.phrases, phrase_, phrase_page_);
+    phrase_.clear();
+    last_added_ = page_text::kNoWord;
+  }
+
+  const index_vocabulary& v_;
+  const bool stop_;
+  const bool each_;
+  const bool fold_;
+  const bool spell_;
+  const bool match_phrases_;
+  page_filter& filter_;
+  index_scan_result& result_;
+  std::string lower_;
+  std::string stem_;
+  std::string phrase_;
+  page_index page_ = 0;
+  page_index phrase_page_ = 0;
+  page_text::word_id last_added_ = page_text::kNoWord;
+  std::uint32_t state_ = 0;  // of the phrase matcher
+  std::uint64_t tokens_ = 0;
+  std::vector<page_index> ring_;  // the pages of the last tokens, by token count
+  page_text::page_tally tally_;
+};
+
+std::vector<page_index> merged(std::vector<page_index> a, const std::vector<page_index>& b) {
+  std::vector<page_index> out;
+  out.reserve(a.size() + b.size());
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+}  // namespace
+
+page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
+                                  bool stop_at_punctuation, const page_text::word_rules& rules,
+                                  page_filter& filter, index_scan_result& result,
+                                  std::size_t block_size, std::string_view lead) {
+  const std::uint32_t classes = page_text::word_count(vocabulary.classes);
+  const std::size_t phrases = vocabulary.phrase_heading.size();
+  result.class_found.assign(classes, 0);
+  result.phrase_found.assign(phrases, 0);
+  if (vocabulary.rules.each_keyword) {
+    result.class_pages.resize(classes);
+    result.phrase_pages.resize(phrases);
+  }
+  result.spellings = make_spelling_counts(page_text::word_count(vocabulary.spelled));
+  index_sink sink(vocabulary, stop_at_punctuation, filter, result);
+  const page_text::read_status status =
+      page_text::scan_page_text(fd, sink, rules, block_size, lead);
+  sink.finish();
+  result.text_pages = sink.text_pages();
+  return status;
+}
+
+std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
+                                       const index_scan_result& result) {
+  std::map<std::string, std::vector<page_index>> by_heading;
+  auto add = [&by_heading](std::string_view heading, const page_list& pages) {
+    if (pages.gaps.empty()) return;
+    std::vector<page_index>& entry = by_heading[std::string(heading)];
+    entry = entry.empty() ? page_indexes(pages) : merged(std::move(entry), page_indexes(pages));
+  };
+  for (page_text::word_id id = 0; id < result.phrases.pages.size(); ++id) {
+    add(page_text::word_text(result.phrases.phrases, id), result.phrases.pages[id]);
+  }
+  for (std::size_t id = 0; id < result.class_pages.size(); ++id) {
+    add(vocabulary.class_heading[id], result.class_pages[id]);
+  }
+  for (std::size_t id = 0; id < result.phrase_pages.size(); ++id) {
+    add(vocabulary.phrase_heading[id], result.phrase_pages[id]);
+  }
+  std::vector<index_entry> entries;
+  entries.reserve(by_heading.size());
+  for (auto& [heading, pages] : by_heading) {
+    std::string display = vocabulary.rules.display_case
+                              ? display_spelling(heading, vocabulary.spelled, result.spellings)
+                              : heading;
+    entries.push_back({heading, std::move(display), std::move(pages)});
+  }
+  return entries;
+}
+
+std::vector<index_entry> plain_entries(const keyword_pages& result) {
+  std::vector<index_entry> entries;
+  for (const page_text::word_id id : sorted_phrases(result)) {
+    const std::string heading(page_text::word_text(result.phrases, id));
+    entries.push_back({heading, heading, page_indexes(result.pages[id])});
+  }
+  return entries;
+}
+
+}  // namespace leafcite

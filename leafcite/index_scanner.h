@@ -1,0 +1,67 @@
+// The scan of an index run: the phrase rules of phrase_scanner.h, with what
+// the options add to them.
+//
+//   --fold-plurals         tokens are looked up by their S-stems, and a
+//                          phrase is made of the headings of their classes
+//   --stop-at-punctuation  a raw word with bytes before its first letter
+//                          begins a new phrase; one with bytes after its
+//                          last letter ends the phrase after its token
+//                          («wick. Tube» gives «wick» and «tube»)
+//   --each-keyword         every class also gets the pages of all its
+//                          tokens, and every line of several words the pages
+//                          on which its run of tokens begins (tokens parted
+//                          by single white-space bytes, as in phrases, and
+//                          with --stop-at-punctuation not across the bytes it
+//                          cuts at)
+//   --display-case         the spellings of the words of the headings are
+//                          counted
+//
+// Skipped pages and running heads are turned into blanks before the scan
+// (page_filter.h). Which classes and phrases occur at all is noted for
+// --check-keywords.
+#ifndef LEAFCITE_INDEX_SCANNER_H_
+#define LEAFCITE_INDEX_SCANNER_H_
+
+#include <vector>
+
+#include "display_case.h"
+#include "index_formats.h"
+#include "index_vocabulary.h"
+#include "page_filter.h"
+#include "phrase_scanner.h"
+
+namespace leafcite {
+
+struct index_scan_result {
+  keyword_pages phrases;                // the phrases, as phrase_scanner records them
+  std::vector<page_list> class_pages;   // with --each-keyword, every page of each class
+  std::vector<page_list> phrase_pages;  // with --each-keyword, of each line of several words
+  std::vector<bool> class_found;        // each class occurs somewhere
+  std::vector<bool> phrase_found;       // each line of several words occurs somewhere
+  spelling_counts spellings;            // of the words of vocabulary.spelled
+  std::uint64_t text_pages = 0;         // the pages of the page text (page_tally.h)
+};
+
+// Reads the page text `fd` to its end through `filter`, cut into words by
+// `rules`, and fills `result`. Returns what scan_page_text returns. Under
+// the Unicode rules tokens come normalised, in lower case, so
+// --display-case finds no other spelling there. `lead` holds the text's
+// first bytes when they were read from `fd` already.
+page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
+                                  bool stop_at_punctuation, const page_text::word_rules& rules,
+                                  page_filter& filter, index_scan_result& result,
+                                  std::size_t block_size = page_text::kBlockSize,
+                                  std::string_view lead = {});
+
+// The headings of `result` with their pages, in byte order, each once: a
+// phrase and a keyword line of the same text share one entry with the
+// pages of both. With --display-case the display is the spelling.
+std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
+                                       const index_scan_result& result);
+
+// The entries of a plain scan, as written without options.
+std::vector<index_entry> plain_entries(const keyword_pages& result);
+
+}  // namespace leafcite
+
+#endif  // LEAFCITE_INDEX_SCANNER_H_

@@ -1,0 +1,38 @@
+// Running heads and feet: the lines repeated at the top or the foot of
+// neighbouring pages, such as «10. FLOATS AND CAPTIONS» or «Page 5 of 20».
+//
+// Of each page, the first and the last line that hold a letter are
+// candidates (a line ends at a line feed or a formfeed; one line can be
+// both). A line's key is its words (runs of bytes without white space),
+// lower-cased, leaving out the words made only of digits or only of the
+// letters i, v, x, l, c, d and m (page numbers), joined by single blanks. A
+// first line is a running head when its key is not empty and equals the key
+// of the first line of a page one or two pages before or after it; a last
+// line likewise with the last lines. Every page counts as a neighbour,
+// whether it is scanned or not.
+#ifndef LEAFCITE_RUNNING_HEADS_H_
+#define LEAFCITE_RUNNING_HEADS_H_
+
+#include <string>
+#include <string_view>
+
+#include "page_filter.h"
+#include "page_scan.h"
+
+namespace leafcite {
+
+// The key of one line (see above).
+std::string line_key(std::string_view line);
+
+// Reads the page text `fd` to its end and adds the byte spans of its running
+// heads and feet, each line without its line end, to `heads`, ascending.
+// With `unicode`, letters are those of the Unicode rules.
+// Returns what reading returned: unreadable when the first read fails,
+// read_error when a later one does (the pages read until then are judged),
+// ok otherwise. `block_size` is the read size; tests make it tiny.
+page_text::read_status find_running_heads(int fd, byte_spans& heads, bool unicode = false,
+                                          std::size_t block_size = page_text::kBlockSize);
+
+}  // namespace leafcite
+
+#endif  // LEAFCITE_RUNNING_HEADS_H_

@@ -1,0 +1,48 @@
+#include "word_rules.h"
+
+#include <algorithm>
+
+#include "page_text.h"
+
+namespace page_text {
+
+std::optional<word_rules> make_word_rules(bool unicode, std::string_view split_at) {
+  word_rules rules;
+  rules.unicode = unicode;
+  if (unicode) {
+    if (holds_unicode_letter(split_at)) return std::nullopt;
+    rules.unicode_split = read_unicode_split_chars(split_at);
+    return rules;
+  }
+  for (const char c : split_at) {
+    const auto b = static_cast<unsigned char>(c);
+    if (is_letter(b)) return std::nullopt;
+    rules.split_bytes.push_back(b);
+  }
+  std::sort(rules.split_bytes.begin(), rules.split_bytes.end());
+  rules.split_bytes.erase(std::unique(rules.split_bytes.begin(), rules.split_bytes.end()),
+                          rules.split_bytes.end());
+  return rules;
+}
+
+bool are_byte_rules(const word_rules& rules) { return !rules.unicode && rules.split_bytes.empty(); }
+
+const std::string_view kWordRuleOptionHelp =
+    "      --unicode    read the text as UTF-8: letters and white space of every\n"
+    "                   script, words normalised (case folded, compatibility forms)\n"
+    "      --split-at=CHARS\n"
+    "                   the characters of CHARS are white space too, e.g. '\\{}()[]'\n";
+
+std::optional<word_rules> word_rules_of(std::span<const option_use> uses, std::string& fault) {
+  bool unicode = false;
+  std::string_view split_at;
+  for (const option_use& use : uses) {
+    if (use.name == "unicode") unicode = true;
+    if (use.name == "split-at") split_at = use.value.value_or(std::string_view{});
+  }
+  std::optional<word_rules> rules = make_word_rules(unicode, split_at);
+  if (!rules) fault = "letters cannot split words: " + std::string(split_at);
+  return rules;
+}
+
+}  // namespace page_text

@@ -1,0 +1,182 @@
+// The files for indexing programs, made from the page text of the test PDF
+// and checked with the programs that read them: the idx output goes through
+// Debian's makeindex (texlive-binaries), whose .ind must hold the entries
+// and ranges; the tsv output must be what a spreadsheet or Cindex imports.
+// Each test is skipped, with a message, where its tool is not installed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_program.h"
+
+namespace {
+
+using cli::run;
+using cli::run_result;
+
+const std::string kLeafcite = LEAFCITE_BIN;
+const std::string kMakeTestPdf = MAKE_TEST_PDF_BIN;
+
+std::string find_on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "";
+  while (!dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const std::string dir(dirs.substr(0, colon));
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// The handbook's page text, its data file and a keyword list, in a scratch
+// directory.
+struct handbook {
+  std::string dir;
+  std::string text;
+  std::string data;
+  std::string keywords;
+  bool ready = false;
+  std::string why_not;
+};
+
+const handbook& the_handbook() {
+  static const handbook book = [] {
+    handbook b;
+    b.dir = cli::scratch_dir();
+    const std::string pdf = b.dir + "/handbook.pdf";
+    b.data = b.dir + "/handbook.data";
+    b.text = b.dir + "/handbook.txt";
+    const std::string pdftotext = find_on_path("pdftotext");
+    if (pdftotext.empty()) {
+      b.why_not = "pdftotext is not on the PATH; install Debian's poppler-utils";
+      return b;
+    }
+    if (run(kMakeTestPdf, {pdf, b.data}).status != 0 || run(pdftotext, {pdf, b.text}).status != 0) {
+      b.why_not = "the test PDF could not be made or converted";
+      return b;
+    }
+    // The keywords that termsift picks out of the handbook, and one that the
+    // makeindex quote must protect.
+    b.keywords = cli::write_file(b.dir, "keywords.txt",
+                                 "tides\nlantern\nbarometer\nfog\nhandbook\npreface\nsignal\n");
+    b.ready = true;
+    return b;
+  }();
+  return book;
+}
+
+// Runs makeindex on `dir`/`name`.idx. It runs in that directory: in
+// TeX Live's default paranoid mode it writes no file outside the current
+// directory.
+run_result make_index(const std::string& makeindex, const std::string& dir,
+                      const std::string& name) {
+  return run("/bin/sh",
+             {"-c", "cd \"$1\" && exec \"$2\" -q \"$3\"", "sh", dir, makeindex, name + ".idx"});
+}
+
+struct IndexFiles : ::testing::Test {
+  const handbook& book = the_handbook();
+  void SetUp() override {
+    if (!book.ready) GTEST_SKIP() << book.why_not;
+  }
+};
+
+// Does makeindex read the idx output and form the ranges from its pages?
+TEST_F(IndexFiles, MakeindexReadsTheIdxOutput) {
+  const std::string makeindex = find_on_path("makeindex");
+  if (makeindex.empty()) {
+    GTEST_SKIP() << "makeindex is not on the PATH; install Debian's texlive-binaries";
+  }
+  const run_result idx = run(kLeafcite, {"--format=idx", book.text, book.keywords, book.data});
+  ASSERT_EQ(idx.status, 0);
+  // The cover's empty label is no page for makeindex: written, and warned of.
+  EXPECT_EQ(idx.err, "Warning: makeindex cannot read the page label: \n");
+  EXPECT_NE(idx.out.find("\\indexentry{tides}{A-1}\n\\indexentry{tides}{A-2}\n"), std::string::npos)
+      << idx.out;
+  EXPECT_TRUE(idx.out.ends_with("}\n"));
+
+  cli::write_file(book.dir, "book.idx", idx.out);
+  const run_result made = make_index(makeindex, book.dir, "book");
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string ind = cli::read_file(book.dir + "/book.ind");
+  EXPECT_EQ(ind,
+            "\\begin{theindex}\n"
+            "\n"
+            "  \\item barometer, A-2\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item fog signal, 4--6\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item lantern, 1--3\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item preface, i--iii\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item tides, A-1--A-3\n"
+            "\n"
+            "\\end{theindex}\n");
+  // makeindex rejects the one entry of the empty label, and only that.
+  const std::string log = cli::read_file(book.dir + "/book.ilg");
+  EXPECT_NE(log.find("(13 entries accepted, 1 rejected)"), std::string::npos) << log;
+}
+
+// Does makeindex read what --index writes: the entries, their spellings
+// and their ranges?
+TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
+  const std::string makeindex = find_on_path("makeindex");
+  if (makeindex.empty()) {
+    GTEST_SKIP() << "makeindex is not on the PATH; install Debian's texlive-binaries";
+  }
+  const run_result idx =
+      run(kLeafcite, {"--index", "--format=idx", book.text, book.keywords, book.data});
+  ASSERT_EQ(idx.status, 0);
+  cli::write_file(book.dir, "set.idx", idx.out);
+  ASSERT_EQ(make_index(makeindex, book.dir, "set").status, 0);
+  const std::string ind = cli::read_file(book.dir + "/set.ind");
+  // «Lantern» and «lantern» stand twice each in the first chapter: the
+  // capital comes first in byte order and wins the tie.
+  for (const char* item : {"\\item barometer, A-2\n", "\\item Lantern, 1--3\n",
+                           "\\item preface, i--iii\n", "\\item tides, A-1--A-3\n"}) {
+    EXPECT_NE(ind.find(item), std::string::npos) << item << " in\n" << ind;
+  }
+}
+
+// Does the tsv output start with the byte-order mark and hold exactly two
+// fields in every record?
+TEST_F(IndexFiles, TsvRecordsHaveTwoFields) {
+  const run_result tsv =
+      run(kLeafcite, {"--format=tsv", "--ranges", book.text, book.keywords, book.data});
+  ASSERT_EQ(tsv.status, 0);
+  EXPECT_EQ(tsv.err, "");
+  ASSERT_TRUE(tsv.out.starts_with("\xEF\xBB\xBF"));
+  ASSERT_TRUE(tsv.out.ends_with("\n"));
+  std::vector<std::string> records;
+  const std::string body = tsv.out.substr(3);
+  for (std::size_t start = 0; start < body.size();) {
+    const std::size_t end = body.find('\n', start);
+    records.push_back(body.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string& record : records) {
+    const std::size_t tab = record.find('\t');
+    EXPECT_NE(tab, std::string::npos) << record;
+    EXPECT_EQ(record.find('\t', tab + 1), std::string::npos) << record;
+  }
+  EXPECT_EQ(records,
+            (std::vector<std::string>{"barometer\tA-2", "fog signal\t4-6", "handbook\t",
+                                      "lantern\t1-3", "preface\ti-iii", "tides\tA-1 to A-3"}));
+}
+
+}  // namespace
