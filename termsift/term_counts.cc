@@ -76,7 +76,7 @@ struct run_link {
 
 run_link link_of(const run_word& word) {
   return {word.key.hash(), word.stem,           word.form,  word.stop, word.digit_cut,
-          word.capital,  word.sentence_start, word.prose, word.kind};
+          word.capital,    word.sentence_start, word.prose, word.kind};
 }
 
 // The last words of the current run, at most kMaxRunWords, the newest last.
