@@ -70,11 +70,11 @@ class run_filter {
   static unsigned first(std::uint64_t hash) { return static_cast<unsigned>(hash >> 16) & 255u; }
   static unsigned second(std::uint64_t hash) { return static_cast<unsigned>(hash >> 24) & 255u; }
   static unsigned counter(const std::uint8_t* b, unsigned i) {
-    return (b[i >> 2] >> ((i & 3) * 2)) & 3u;
+    return (unsigned{b[i >> 2]} >> ((i & 3) * 2)) & 3u;
   }
   static void raise(std::uint8_t* b, unsigned i) {
     const unsigned shift = (i & 3) * 2;
-    if (((b[i >> 2] >> shift) & 3u) != 3u)
+    if (((unsigned{b[i >> 2]} >> shift) & 3u) != 3u)
       b[i >> 2] = static_cast<std::uint8_t>(b[i >> 2] + (1u << shift));
   }
 

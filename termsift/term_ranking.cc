@@ -51,7 +51,7 @@ struct scored {
 
 // The plural form of word `k` in the form bits of a run.
 std::uint8_t form_at(std::uint8_t forms, std::uint32_t k) {
-  return static_cast<std::uint8_t>((forms >> (2 * k)) & 3u);
+  return static_cast<std::uint8_t>((unsigned{forms} >> (2 * k)) & 3u);
 }
 
 class ranking {
