@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -30,7 +29,7 @@ constexpr std::size_t kQueueLength = 16;
 constexpr std::size_t kQueuedBytes = 24;
 
 struct queued_token {
-  page_text::detail::word_key key;
+  page_text::word_key key;
   std::uint32_t size;
   char bytes[kQueuedBytes];
 };
@@ -72,10 +71,10 @@ struct counting_sink {
 
   void on_word(std::string_view token) {
     if (token.size() < 2) return;
-    const page_text::detail::word_key key = page_text::detail::key_of_padded(token);
+    const page_text::word_key key = page_text::key_of_padded(token);
     if (token.size() > kQueuedBytes) {
       drain();
-      count(page_text::intern_slot(text.words, token, key));
+      count(text.words.intern(token, key));
       return;
     }
     if (queued == kQueueLength) count_oldest();
@@ -84,7 +83,7 @@ struct counting_sink {
     q.size = static_cast<std::uint32_t>(token.size());
     if (token.size() > 16) std::memcpy(q.bytes, token.data(), token.size());
     ++queued;
-    page_text::prefetch_slot(text.words, key);
+    text.words.prefetch(key);
   }
 
   void count_oldest() {
@@ -96,22 +95,17 @@ struct counting_sink {
       ++page_index;
       return;
     }
-    if (q.size <= 16) {
-      // The heads hold the bytes in memory order, the first byte lowest.
-      static_assert(std::endian::native == std::endian::little);
-      std::memcpy(q.bytes, &q.key.head, 8);
-      std::memcpy(q.bytes + 8, &q.key.head2, 8);
-    }
-    count(page_text::intern_slot(text.words, std::string_view(q.bytes, q.size), q.key));
+    if (q.size <= 16) q.key.copy_head(q.bytes);
+    count(text.words.intern(std::string_view(q.bytes, q.size), q.key));
   }
 
   void drain() {
     while (queued > 0) count_oldest();
   }
 
-  void count(page_text::word_slot& slot) {
-    word_id id = slot.id_plus_1 - 1;
-    std::uint32_t* mark = &slot.mark;
+  void count(page_text::marked_word word) {
+    word_id id = word.id;
+    std::uint32_t* mark = &word.mark;
     if (id < text.first_plain_word) {
       id = kStopWordId;
       mark = &stop_entry;
@@ -167,7 +161,7 @@ counted_text make_counted_text(const std::vector<std::string>& stop_words) {
   // and so sit in their own slots, as growing places the words again in id
   // order, and a smaller table keeps more of a large vocabulary in the
   // cache: a look-up that misses the cache costs more than a longer probe.
-  text.words.max_fill_eighths = 7;
+  text.words = page_text::word_table(7);
   page_text::intern_word(text.words, page_text::kStopWordKey);
   for (const std::string& w : stop_words) page_text::intern_word(text.words, w);
   text.first_plain_word = page_text::word_count(text.words);
