@@ -243,6 +243,12 @@ TEST(IndexOptions, TsvAndIdxFormats) {
        "index",
        labels,
        kBom + "index\tPart A-1 to Part A-3\n"},
+      // A tab in a label prefix would make a third field: it is a blank.
+      {{"--format=tsv"},
+       "index",
+       "index",
+       data_file(1, {label_range(1, "DecimalArabicNumerals", "A\tB-")}),
+       kBom + "index\tA B-1\n"},
       // Nothing found: the byte-order mark alone.
       {{"--format=tsv"}, "x", "index", "", kBom},
       {{"--format=idx"},
