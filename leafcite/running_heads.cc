@@ -47,40 +47,27 @@ class head_finder {
  public:
   head_finder(byte_spans& heads, bool unicode) : heads_(heads), unicode_(unicode) {}
 
-  // One line of the current page, the bytes [first, last] of the text. The
-  // view must stay valid until keep_line() or the end of the page, unless
-  // `transient`.
-  void on_line(std::string_view line, std::uint64_t first, bool transient) {
-    if (!holds_letter(line, unicode_)) return;
-    const index_span span{first, first + line.size() - 1};
-    if (!page_.has_lines) {
-      page_.has_lines = true;
-      page_.first_key = line_key(line);
-      page_.first_span = span;
-    }
-    // Whether it is the last is known only at the end of the page; it is
-    // copied only when its bytes are about to go.
-    page_.last_span = span;
-    if (transient) {
-      last_line_.assign(line);
-      last_view_ = {};
-    } else {
-      last_view_ = line;
-    }
+  bool has_first() const { return page_.has_lines; }
+
+  // The first line of the current page that holds a letter, from byte
+  // `first` of the text.
+  void set_first(std::string_view line, std::uint64_t first) {
+    page_.has_lines = true;
+    page_.first_key = line_key(line);
+    page_.first_span = {first, first + line.size() - 1};
   }
 
-  // The bytes of the lines seen so far are about to go.
-  void keep_line() {
-    if (last_view_.data() == nullptr) return;
-    last_line_.assign(last_view_);
-    last_view_ = {};
+  // A line of the current page that holds a letter and comes after every
+  // line given before.
+  void set_last(std::string_view line, std::uint64_t first) {
+    last_line_.assign(line);
+    page_.last_span = {first, first + line.size() - 1};
   }
+
+  bool holds_letter(std::string_view line) const { return leafcite::holds_letter(line, unicode_); }
 
   void on_page_end() {
-    if (page_.has_lines) {
-      page_.last_key = line_key(last_view_.data() != nullptr ? last_view_ : last_line_);
-    }
-    last_view_ = {};
+    if (page_.has_lines) page_.last_key = line_key(last_line_);
     window_.push_back(std::move(page_));
     page_ = page_lines();
     ++pages_;
@@ -156,58 +143,132 @@ std::string line_key(std::string_view line) {
   return key;
 }
 
+namespace {
+
+// Reads the page text block by block. Of each page only its first and its
+// last lines with a letter are wanted, so a page's lines are looked at from
+// its start until the first such line, and from its end (or the end of the
+// block) backwards until the last one; the lines between are never read.
+class page_reader {
+ public:
+  explicit page_reader(head_finder& finder) : finder_(finder) {}
+
+  // The next `n` bytes of the text.
+  void on_block(const char* data, std::size_t n) {
+    data_ = data;
+    std::size_t pos = 0;
+    for (;;) {
+      const void* ff = std::memchr(data + pos, page_text::kFormfeed, n - pos);
+      const std::size_t end =
+          ff == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(ff) - data);
+      segment(pos, end, ff != nullptr);
+      if (ff == nullptr) break;
+      finder_.on_page_end();
+      pos = end + 1;
+    }
+    offset_ += n;
+  }
+
+  // The end of the text ends its last page.
+  void finish() {
+    data_ = "";
+    segment(0, 0, true);
+    finder_.on_page_end();
+    finder_.finish();
+  }
+
+ private:
+  // The line data_[from, to), joined to the carried start of a line when
+  // it begins the segment; with the offset of its first byte.
+  std::string_view line(std::size_t from, std::size_t to, std::size_t segment_start,
+                        std::uint64_t& first) {
+    if (from == segment_start && !carry_.empty()) {
+      joined_.assign(carry_).append(data_ + from, to - from);
+      first = carry_start_;
+      return joined_;
+    }
+    first = offset_ + from;
+    return {data_ + from, to - from};
+  }
+
+  // The bytes data_[s, e) of the current page; `page_ends` when a formfeed
+  // follows them.
+  void segment(std::size_t s, std::size_t e, bool page_ends) {
+    std::uint64_t first = 0;
+    // Forwards to the first line with a letter, unless it has been found.
+    for (std::size_t from = s; !finder_.has_first();) {
+      const void* lf = std::memchr(data_ + from, '\n', e - from);
+      if (lf == nullptr && !page_ends) break;  // that line is not complete
+      const std::size_t to =
+          lf == nullptr ? e : static_cast<std::size_t>(static_cast<const char*>(lf) - data_);
+      const std::string_view text = line(from, to, s, first);
+      if (finder_.holds_letter(text)) finder_.set_first(text, first);
+      if (lf == nullptr) break;
+      from = to + 1;
+    }
+    // Backwards from the last complete line to the last with a letter.
+    const void* last_lf = memrchr(data_ + s, '\n', e - s);
+    const std::size_t complete_end =
+        page_ends ? e
+                  : (last_lf == nullptr
+                         ? s
+                         : static_cast<std::size_t>(static_cast<const char*>(last_lf) - data_));
+    if (page_ends || last_lf != nullptr) {
+      for (std::size_t to = complete_end;;) {
+        const void* lf = memrchr(data_ + s, '\n', to - s);
+        const std::size_t from =
+            lf == nullptr ? s : static_cast<std::size_t>(static_cast<const char*>(lf) - data_) + 1;
+        const std::string_view text = line(from, to, s, first);
+        if (finder_.holds_letter(text)) {
+          finder_.set_last(text, first);
+          break;
+        }
+        if (from == s) break;
+        to = from - 1;
+      }
+    }
+    // What is left of an unfinished line waits for the next block.
+    if (page_ends) {
+      carry_.clear();
+    } else if (last_lf != nullptr) {
+      const std::size_t from = complete_end + 1;
+      carry_.assign(data_ + from, e - from);
+      carry_start_ = offset_ + from;
+    } else {
+      if (carry_.empty()) carry_start_ = offset_ + s;
+      carry_.append(data_ + s, e - s);
+    }
+  }
+
+  head_finder& finder_;
+  const char* data_ = nullptr;
+  std::uint64_t offset_ = 0;  // of data_ in the text
+  std::string carry_;         // the start of a line that runs over a block end
+  std::uint64_t carry_start_ = 0;
+  std::string joined_;
+};
+
+}  // namespace
+
 page_text::read_status find_running_heads(int fd, byte_spans& heads, bool unicode,
                                           std::size_t block_size) {
   head_finder finder(heads, unicode);
+  page_reader reader(finder);
   std::unique_ptr<char[]> block(new char[block_size]);
-  std::string carry;         // the start of a line that runs over a block end
-  std::uint64_t offset = 0;  // of the block in the text
-  std::uint64_t line_start = 0;
   bool any_read = false;
-  page_text::read_status status = page_text::read_status::ok;
   for (;;) {
     const ssize_t got = page_text::read_block(fd, block.get(), block_size);
     if (got < 0) {
-      status = any_read ? page_text::read_status::read_error : page_text::read_status::unreadable;
-      break;
+      if (!any_read) return page_text::read_status::unreadable;
+      reader.finish();
+      return page_text::read_status::read_error;
     }
     any_read = true;
     if (got == 0) break;
-    const char* data = block.get();
-    const auto n = static_cast<std::size_t>(got);
-    std::size_t pos = 0;
-    while (pos < n) {
-      // A line ends at a line feed or a formfeed.
-      const void* lf = std::memchr(data + pos, '\n', n - pos);
-      std::size_t end =
-          lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-      const void* ff = std::memchr(data + pos, page_text::kFormfeed, end - pos);
-      if (ff != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(ff) - data);
-      if (end == n) {
-        carry.append(data + pos, n - pos);
-        break;
-      }
-      std::string_view line(data + pos, end - pos);
-      const bool carried = !carry.empty();
-      if (carried) {
-        carry.append(line);
-        line = carry;
-      }
-      finder.on_line(line, line_start, carried);
-      carry.clear();
-      if (data[end] == page_text::kFormfeed) finder.on_page_end();
-      pos = end + 1;
-      line_start = offset + pos;
-    }
-    finder.keep_line();
-    offset += n;
+    reader.on_block(block.get(), static_cast<std::size_t>(got));
   }
-  if (status != page_text::read_status::unreadable) {
-    finder.on_line(carry, line_start, true);
-    finder.on_page_end();
-    finder.finish();
-  }
-  return status;
+  reader.finish();
+  return page_text::read_status::ok;
 }
 
 }  // namespace leafcite
