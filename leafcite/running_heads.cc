@@ -1,7 +1,7 @@
 #include "running_heads.h"
 
+#include <array>
 #include <cstring>
-#include <deque>
 #include <memory>
 
 #include "fd_io.h"
@@ -15,17 +15,13 @@ namespace {
 using page_text::is_letter;
 using page_text::is_white_space;
 
-// A word made only of digits, or only of the letters of roman numerals: a
-// page number, which changes from page to page.
-bool is_page_number(std::string_view word) {
-  bool digits = true;
-  bool roman = true;
-  for (const char c : word) {
-    digits = digits && c >= '0' && c <= '9';
-    roman = roman && std::strchr("ivxlcdm", c) != nullptr && c != '\0';
-  }
-  return digits || roman;
-}
+// The letters of roman numerals: a word made only of them, or only of
+// digits, is a page number, which changes from page to page.
+constexpr std::array<bool, 256> kRomanLetter = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("ivxlcdm")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
 bool holds_letter(std::string_view line, bool unicode) {
   for (const char c : line) {
@@ -34,12 +30,73 @@ bool holds_letter(std::string_view line, bool unicode) {
   return unicode && page_text::holds_unicode_letter(line);
 }
 
-// The candidates of one page.
+bool is_page_number(std::string_view word) {
+  bool digits = true;
+  bool roman = true;
+  for (const char c : word) {
+    const auto b = static_cast<unsigned char>(c);
+    digits = digits && b >= '0' && b <= '9';
+    roman = roman && kRomanLetter[page_text::to_lower(b)];
+  }
+  return digits || roman;
+}
+
+// The next word of `line` from `pos` on that is not a page number, as it
+// stands in the line; empty at the end of the line.
+std::string_view next_key_word(std::string_view line, std::size_t& pos) {
+  for (;;) {
+    while (pos < line.size() && is_white_space(static_cast<unsigned char>(line[pos]))) ++pos;
+    if (pos == line.size()) return {};
+    const std::size_t start = pos;
+    while (pos < line.size() && !is_white_space(static_cast<unsigned char>(line[pos]))) ++pos;
+    const std::string_view word = line.substr(start, pos - start);
+    if (!is_page_number(word)) return word;
+  }
+}
+
+// True when the keys of lines `a` and `b` are equal. The keys are never
+// made: the words are compared as they are read, so two lines that differ
+// early (nearly all of them) cost a few bytes each.
+bool same_key(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t k = 0;
+  for (;;) {
+    const std::string_view x = next_key_word(a, i);
+    const std::string_view y = next_key_word(b, k);
+    if (x.size() != y.size()) return false;
+    if (x.empty()) return true;
+    for (std::size_t n = 0; n < x.size(); ++n) {
+      if (page_text::to_lower(static_cast<unsigned char>(x[n])) !=
+          page_text::to_lower(static_cast<unsigned char>(y[n]))) {
+        return false;
+      }
+    }
+  }
+}
+
+// A short sign of a line's key: its first word's first eight bytes,
+// lower-cased, and its length; 0 for an empty key. Lines of different signs
+// have different keys, so most pairs of lines are told apart by it alone.
+std::uint64_t key_sign(std::string_view line) {
+  std::size_t pos = 0;
+  const std::string_view word = next_key_word(line, pos);
+  if (word.empty()) return 0;
+  std::uint64_t sign = word.size() < 255 ? word.size() : 255;
+  for (std::size_t i = 0; i < word.size() && i < 7; ++i) {
+    sign = (sign << 8) | page_text::to_lower(static_cast<unsigned char>(word[i]));
+  }
+  return sign;
+}
+
+// The candidates of one page: its first and last lines with a letter, as
+// they stand in the text (the same line when it has only one).
 struct page_lines {
   bool has_lines = false;  // some line holds a letter
-  std::string first_key;
+  std::string first;
+  std::uint64_t first_sign = 0;  // key_sign of the first line
   index_span first_span;
-  std::string last_key;
+  std::string last;
+  std::uint64_t last_sign = 0;
   index_span last_span;
 };
 
@@ -47,36 +104,38 @@ class head_finder {
  public:
   head_finder(byte_spans& heads, bool unicode) : heads_(heads), unicode_(unicode) {}
 
-  bool has_first() const { return page_.has_lines; }
+  bool has_first() const { return current().has_lines; }
 
   // The first line of the current page that holds a letter, from byte
   // `first` of the text.
   void set_first(std::string_view line, std::uint64_t first) {
-    page_.has_lines = true;
-    page_.first_key = line_key(line);
-    page_.first_span = {first, first + line.size() - 1};
+    page_lines& page = current();
+    page.has_lines = true;
+    page.first.assign(line);
+    page.first_sign = key_sign(line);
+    page.first_span = {first, first + line.size() - 1};
   }
 
   // A line of the current page that holds a letter and comes after every
   // line given before.
   void set_last(std::string_view line, std::uint64_t first) {
     last_line_.assign(line);
-    page_.last_span = {first, first + line.size() - 1};
+    current().last_span = {first, first + line.size() - 1};
   }
 
   bool holds_letter(std::string_view line) const { return leafcite::holds_letter(line, unicode_); }
 
   void on_page_end() {
-    if (page_.has_lines) page_.last_key = line_key(last_line_);
-    window_.push_back(std::move(page_));
-    page_ = page_lines();
-    ++pages_;
-    // A page is judged once the two after it are known.
-    while (judged_ + 2 < pages_) judge(judged_++);
-    while (base_ + 2 < judged_) {
-      window_.pop_front();
-      ++base_;
+    page_lines& page = current();
+    if (page.has_lines) {
+      page.last.swap(last_line_);
+      page.last_sign = key_sign(page.last);
     }
+    ++pages_;
+    // A page is judged once the two after it are known; the slot of the
+    // page after those is free again (its strings keep their room).
+    while (judged_ + 2 < pages_) judge(judged_++);
+    current().has_lines = false;
   }
 
   void finish() {
@@ -84,18 +143,28 @@ class head_finder {
   }
 
  private:
-  const page_lines& at(std::uint64_t page) const { return window_[page - base_]; }
+  // The pages from judged_ - 2 to pages_ stay in the ring.
+  static constexpr std::uint64_t kRing = 8;
+  page_lines& current() { return ring_[pages_ % kRing]; }
+  const page_lines& current() const { return ring_[pages_ % kRing]; }
+  const page_lines& at(std::uint64_t page) const { return ring_[page % kRing]; }
 
-  // True when `key` is that of the first (or last) line of a page one or two
-  // away from `page`.
-  bool repeated(std::uint64_t page, const std::string& key, bool first) const {
-    if (key.empty()) return false;
+  // True when the first (or last) line of `page` has the key of the first
+  // (or last) line of a page one or two away from it.
+  bool repeated(std::uint64_t page, bool first) const {
+    const page_lines& lines = at(page);
+    const std::uint64_t sign = first ? lines.first_sign : lines.last_sign;
+    if (sign == 0) return false;
+    const std::string& line = first ? lines.first : lines.last;
     for (const std::int64_t step : {-2, -1, 1, 2}) {
       if (step < 0 && page < static_cast<std::uint64_t>(-step)) continue;
       const std::uint64_t other = page + static_cast<std::uint64_t>(step);
-      if (other < base_ || other >= pages_) continue;
-      const page_lines& lines = at(other);
-      if (lines.has_lines && (first ? lines.first_key : lines.last_key) == key) return true;
+      if (other >= pages_) continue;
+      const page_lines& near = at(other);
+      if (near.has_lines && (first ? near.first_sign : near.last_sign) == sign &&
+          same_key(line, first ? near.first : near.last)) {
+        return true;
+      }
     }
     return false;
   }
@@ -103,8 +172,8 @@ class head_finder {
   void judge(std::uint64_t page) {
     const page_lines& lines = at(page);
     if (!lines.has_lines) return;
-    const bool head = repeated(page, lines.first_key, true);
-    const bool foot = repeated(page, lines.last_key, false);
+    const bool head = repeated(page, true);
+    const bool foot = repeated(page, false);
     if (lines.first_span == lines.last_span) {
       if (head || foot) heads_.push_back(lines.first_span);
       return;
@@ -115,31 +184,48 @@ class head_finder {
 
   byte_spans& heads_;
   const bool unicode_;
-  page_lines page_;
-  std::string last_line_;          // the last line with a letter, kept
-  std::string_view last_view_;     // or still in the block, when not null
-  std::deque<page_lines> window_;  // the pages from base_ on
-  std::uint64_t base_ = 0;
-  std::uint64_t pages_ = 0;   // pages ended so far
-  std::uint64_t judged_ = 0;  // pages judged so far
+  std::array<page_lines, kRing> ring_{};  // by page index modulo kRing
+  std::string last_line_;                 // the last line with a letter so far
+  std::uint64_t pages_ = 0;               // pages ended so far
+  std::uint64_t judged_ = 0;              // pages judged so far
 };
 
 }  // namespace
 
-std::string line_key(std::string_view line) {
-  std::string key;
-  std::string word;
+void line_key(std::string_view line, std::string& key) {
+  key.clear();
+  // Each word is appended as it is read, lower-cased, and taken back when
+  // it ends as a page number: one pass over the line and no word copies.
+  std::size_t word_start = 0;
+  bool in_word = false;
+  bool digits = true;
+  bool roman = true;
   for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && !is_white_space(static_cast<unsigned char>(line[i]))) {
-      word.push_back(static_cast<char>(page_text::to_lower(static_cast<unsigned char>(line[i]))));
+    const unsigned char c = i < line.size() ? static_cast<unsigned char>(line[i]) : ' ';
+    if (!is_white_space(c)) {
+      if (!in_word) {
+        in_word = true;
+        digits = roman = true;
+        if (!key.empty()) key.push_back(' ');
+        word_start = key.size();
+      }
+      const unsigned char lower = page_text::to_lower(c);
+      digits = digits && c >= '0' && c <= '9';
+      roman = roman && kRomanLetter[lower];
+      key.push_back(static_cast<char>(lower));
       continue;
     }
-    if (!word.empty() && !is_page_number(word)) {
-      if (!key.empty()) key.push_back(' ');
-      key += word;
+    if (in_word && (digits || roman)) {
+      // The blank in front of the word goes with it.
+      key.resize(word_start == 0 ? 0 : word_start - 1);
     }
-    word.clear();
+    in_word = false;
   }
+}
+
+std::string line_key(std::string_view line) {
+  std::string key;
+  line_key(line, key);
   return key;
 }
 
