@@ -16,6 +16,8 @@
 //     beyond the last page;
 //   - the phrases and pages equal those of a plain byte-at-a-time scanner;
 //   - the reference output is exactly the plain one;
+//   - under the Unicode rules, the keyword list and the phrases equal those
+//     of plain Unicode readers, and every phrase is normalised UTF-8;
 //   - the index options of the option byte keep their invariants
 //     (index_checks.h).
 #include <cstdint>
@@ -192,6 +194,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::captured_output out;
   FUZZ_CHECK(leafcite::write_references(out.stream(), result, labels, labelled));
   FUZZ_CHECK(out.text() == expected_output);
+
+  // The same source and text under the Unicode rules: the keyword lines
+  // normalised, the phrases those of a plain scanner character by character,
+  // each valid, normalised UTF-8.
+  {
+    const page_text::word_rules rules = *page_text::make_word_rules(true, {});
+    leafcite::keyword_list unicode_keywords;
+    FUZZ_CHECK(leafcite::read_keyword_list(source_file.fill(source), unicode_keywords, true) ==
+               page_text::read_status::ok);
+    const std::set<std::string> plain_unicode = plain::unicode_keyword_list(source);
+    FUZZ_CHECK(page_text::word_count(unicode_keywords) == plain_unicode.size());
+    for (const std::string& keyword : plain_unicode) {
+      FUZZ_CHECK(page_text::find_word(unicode_keywords, keyword) != page_text::kNoWord);
+    }
+    leafcite::keyword_pages unicode_result;
+    FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), unicode_result,
+                                              unicode_keywords, block_size(flags),
+                                              rules) == page_text::read_status::ok);
+    plain::phrase_pages unicode_found;
+    for (page_text::word_id id = 0; id < unicode_result.pages.size(); ++id) {
+      const std::string phrase(page_text::word_text(unicode_result.phrases, id));
+      FUZZ_CHECK(page_text::is_normalised_utf8(phrase));
+      const std::vector<leafcite::page_index> pages =
+          leafcite::page_indexes(unicode_result.pages[id]);
+      unicode_found[phrase].insert(pages.begin(), pages.end());
+    }
+    FUZZ_CHECK(unicode_found == plain::scan_unicode_phrases(text, plain_unicode));
+  }
 
   // The index options, chosen by the option byte (index_checks.h).
   fuzz::check_index_options(text, keywords, option_byte, label_byte, block_size(flags), text_file);

@@ -10,7 +10,9 @@
 //   - the reading-order reports, the one without repeats both from the
 //     counts and from a second reading, equal plain ones; without repeats each
 //     keyword appears at most once, with repeats never twice in a row, and
-//     only keywords appear.
+//     only keywords appear;
+//   - the same under the Unicode rules (check_unicode), against plain
+//     Unicode counts, with every printed keyword valid, normalised UTF-8.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -206,6 +208,48 @@ void check_reading_order(fuzz::memory_file& file, std::string_view text,
   check_keyword_line(out.text(), text, keywords, repeat);
 }
 
+// Under the Unicode rules: the counts equal those of a plain counter
+// character by character, at the input's block size as at the default; the
+// selection equals the plain one; every keyword printed is valid UTF-8 of
+// at least two characters that normalising leaves as it is; the
+// reading_order_repeat report equals a plain one.
+void check_unicode(fuzz::memory_file& input, std::string_view text, unsigned char selector) {
+  const page_text::word_rules rules = *page_text::make_word_rules(true, {});
+  counted_text counted = termsift::make_counted_text();
+  input.rewind();
+  FUZZ_CHECK(
+      termsift::count_page_words(input.fd(), counted,
+                                 {.block_size = std::size_t{1} + selector % 97, .rules = &rules})
+          .read == page_text::read_status::ok);
+  const plain::word_counts expected = plain::count_unicode_words(text);
+  check_counts(counted, expected);
+
+  const std::uint64_t window = window_size(selector, counted.pages.page_count());
+  termsift::keywords_by_count by_count;
+  termsift::keyword_set keywords;
+  FUZZ_CHECK(termsift::select_keywords(counted, window, by_count, keywords));
+  FUZZ_CHECK(by_count == plain::select_keywords(expected, window));
+  for (const std::string& keyword : keywords) {
+    if (keyword == "STOPWORD") continue;
+    FUZZ_CHECK(page_text::is_normalised_utf8(keyword));
+    FUZZ_CHECK(page_text::count_characters(keyword) >= 2);
+  }
+
+  fuzz::captured_output out;
+  input.rewind();
+  FUZZ_CHECK(termsift::print_reading_order(input.fd(), out.stream(), keywords, true, rules) ==
+             page_text::read_status::ok);
+  std::string line;
+  std::string last;
+  plain::for_each_unicode_raw_word(text, [&](const std::string& token, int) {
+    if (token == last || keywords.count(token) == 0) return;
+    if (!line.empty()) line += ' ';
+    line += token;
+    last = token;
+  });
+  FUZZ_CHECK(out.text() == line);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -283,5 +327,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check_reading_order(input, text, keywords, false);
   check_reading_order(input, text, keywords, true);
+  check_unicode(input, text, selector);
   return 0;
 }

@@ -1,7 +1,9 @@
 // Plain versions of the rules that the fuzz targets check the programs
 // against. Each follows the written rules step by step, one byte at a time,
 // with standard maps and strings and no care for speed, so that it is easy
-// to see that it is right; the programs' own code shares nothing with it.
+// to see that it is right; the programs' own code shares nothing with it,
+// but for the Unicode rules' two calls into utf8proc: the class of a code
+// point and the normalisation of a text.
 #ifndef FUZZ_PLAIN_RULES_H_
 #define FUZZ_PLAIN_RULES_H_
 
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "unicode_rules.h"
 
 namespace plain {
 
@@ -189,6 +193,159 @@ inline phrase_pages scan_phrases(std::string_view bytes, const std::set<std::str
   });
   if (!phrase.empty()) result[phrase].insert(phrase_page);
   return result;
+}
+
+// --- Unicode rules -----------------------------------------------------------
+
+// The characters of `text`, each with its bytes: a valid UTF-8 sequence,
+// or a single byte that begins none.
+struct unicode_char {
+  std::string bytes;
+  bool valid;
+  char32_t code;
+};
+
+inline std::vector<unicode_char> characters(std::string_view text) {
+  std::vector<unicode_char> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    std::size_t n = b < 0x80                 ? 1
+                    : b >= 0xC2 && b <= 0xDF ? 2
+                    : b >= 0xE0 && b <= 0xEF ? 3
+                    : b >= 0xF0 && b <= 0xF4 ? 4
+                                             : 0;
+    char32_t code = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    bool valid = n > 0 && i + n <= text.size();
+    for (std::size_t k = 1; valid && k < n; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      valid = (c & 0xC0) == 0x80;
+      code = (code << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and code points beyond U+10FFFF.
+    if (valid && ((n == 3 && code < 0x800) || (n == 4 && code < 0x10000) || code > 0x10FFFF ||
+                  (code >= 0xD800 && code <= 0xDFFF))) {
+      valid = false;
+    }
+    if (!valid) n = 1;
+    out.push_back({std::string(text.substr(i, n)), valid, valid ? code : b});
+    i += n;
+  }
+  return out;
+}
+
+// The part of `text` from its first letter to its last, a mark after a
+// letter (or after such a mark) counting as a letter.
+inline std::string unicode_letters(const std::string& text) {
+  const std::vector<unicode_char> chars = characters(text);
+  std::size_t first = chars.size();
+  std::size_t last = 0;
+  bool before = false;
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    const page_text::char_class c = chars[k].valid ? page_text::unicode_char_class(chars[k].code)
+                                                   : page_text::char_class::other;
+    const bool letter =
+        c == page_text::char_class::letter || (c == page_text::char_class::mark && before);
+    if (letter) {
+      if (first == chars.size()) first = k;
+      last = k;
+    }
+    before = letter;
+  }
+  std::string out;
+  for (std::size_t k = first; k < chars.size() && k <= last; ++k) out += chars[k].bytes;
+  return out;
+}
+
+// The token of a raw word under the Unicode rules: trimmed, A-Z lowered,
+// then normalised (which puts U+FFFD for invalid bytes) and trimmed again.
+inline std::string unicode_token(const std::string& raw) {
+  std::string token = unicode_letters(raw);
+  bool ascii = true;
+  for (char& c : token) {
+    c = lower(c);
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  }
+  if (ascii) return token;
+  return unicode_letters(page_text::normalise_text(token));
+}
+
+inline std::size_t character_count(const std::string& token) { return characters(token).size(); }
+
+// for_each_raw_word under the Unicode rules: every White_Space character
+// ends a raw word; `c` is '\f' for a formfeed, -1 at the end of input, and
+// 0 for any other white space.
+template <class OnWord>
+void for_each_unicode_raw_word(std::string_view text, OnWord&& on_word) {
+  std::string raw;
+  for (const unicode_char& ch : characters(text)) {
+    if (!(ch.valid && page_text::unicode_char_class(ch.code) == page_text::char_class::white)) {
+      raw += ch.bytes;
+      continue;
+    }
+    on_word(unicode_token(raw), ch.code == '\f' ? '\f' : 0);
+    raw.clear();
+  }
+  on_word(unicode_token(raw), -1);
+}
+
+// count_words under the Unicode rules: a countable token has two
+// characters.
+inline word_counts count_unicode_words(std::string_view text) {
+  word_counts counts;
+  counts.pages.emplace_back();
+  for_each_unicode_raw_word(text, [&](const std::string& token, int c) {
+    if (character_count(token) >= 2) {
+      const std::string key = is_stop_word(token) ? "STOPWORD" : token;
+      ++counts.pages.back()[key];
+      ++counts.document[key];
+    }
+    if (c == '\f') counts.pages.emplace_back();
+  });
+  if (counts.pages.back().empty()) counts.pages.pop_back();
+  return counts;
+}
+
+// scan_phrases under the Unicode rules, with `keywords` normalised.
+inline phrase_pages scan_unicode_phrases(std::string_view bytes,
+                                         const std::set<std::string>& keywords) {
+  const std::string text = read_as_text(bytes);
+  phrase_pages result;
+  std::uint64_t page = 0;
+  std::uint64_t phrase_page = 0;
+  std::string phrase;
+  std::string last_added;
+  for_each_unicode_raw_word(text, [&](const std::string& token, int c) {
+    if (keywords.count(token) != 0) {
+      if (token != last_added) {
+        if (phrase.empty()) {
+          phrase_page = page;
+        } else {
+          phrase += ' ';
+        }
+        phrase += token;
+        last_added = token;
+      }
+    } else if (!phrase.empty()) {
+      result[phrase].insert(phrase_page);
+      phrase.clear();
+      last_added.clear();
+    }
+    if (c == '\f') ++page;
+  });
+  if (!phrase.empty()) result[phrase].insert(phrase_page);
+  return result;
+}
+
+// keyword_list under the Unicode rules: each line normalised, empty ones
+// dropped.
+inline std::set<std::string> unicode_keyword_list(std::string_view source) {
+  std::set<std::string> keywords;
+  for (const std::string& line : keyword_list(source)) {
+    std::string normal = page_text::normalise_text(line);
+    if (!normal.empty()) keywords.insert(normal);
+  }
+  return keywords;
 }
 
 // --- Page labels -----------------------------------------------------------

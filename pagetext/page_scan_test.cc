@@ -23,11 +23,7 @@ struct RecordingSink {
     events.emplace_back(token);
     // The padding after every token lets its heads be loaded whole.
     if (!token.empty()) {
-      const page_text::detail::word_key padded = page_text::detail::key_of_padded(token);
-      const page_text::detail::word_key plain = page_text::detail::key_of(token);
-      EXPECT_TRUE(padded.head == plain.head && padded.head2 == plain.head2 &&
-                  padded.hash == plain.hash && padded.tag == plain.tag)
-          << token;
+      EXPECT_TRUE(page_text::key_of_padded(token) == page_text::key_of(token)) << token;
     }
   }
   void on_formfeed() { events.emplace_back("|"); }

@@ -141,6 +141,10 @@ std::string_view letters_span(std::string_view text) {
 
 }  // namespace
 
+char_class unicode_char_class(char32_t code) {
+  return static_cast<char_class>(class_of(code, bmp_classes()));
+}
+
 std::size_t incomplete_tail(const char* data, std::size_t n) {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   for (std::size_t k = 1; k <= 3 && k <= n; ++k) {

@@ -23,8 +23,8 @@ struct RecordingSink {
   void on_word(std::string_view token) {
     events.emplace_back(token);
     if (!token.empty()) {
-      const page_text::detail::word_key padded = page_text::detail::key_of_padded(token);
-      EXPECT_EQ(padded.hash, page_text::detail::key_of(token).hash) << token;
+      const page_text::word_key padded = page_text::key_of_padded(token);
+      EXPECT_EQ(padded.hash(), page_text::key_of(token).hash()) << token;
     }
   }
   void on_formfeed() { events.emplace_back("|"); }

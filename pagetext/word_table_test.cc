@@ -9,8 +9,7 @@ namespace {
 
 TEST(WordTable, InternsEachWordOnce) {
   for (const unsigned fill : {4u, 7u}) {
-    page_text::word_table table;
-    table.max_fill_eighths = fill;
+    page_text::word_table table(fill);
     std::vector<std::string> words;
     for (int i = 0; i < 5000; ++i) words.push_back(std::to_string(i * 7919) + "w");
     words.push_back("");
@@ -25,7 +24,7 @@ TEST(WordTable, InternsEachWordOnce) {
     }
     EXPECT_EQ(page_text::find_word(table, "absent"), page_text::kNoWord);
     EXPECT_EQ(page_text::word_count(table), words.size());
-    EXPECT_LE(8 * words.size(), fill * table.slots.size());
+    EXPECT_LE(8 * words.size(), fill * table.slot_count());
   }
 }
 
@@ -36,28 +35,32 @@ TEST(WordTable, PaddedKeysEqualPlainKeys) {
   for (std::size_t n = 1; n <= 40; ++n) {
     for (std::size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>((i * 37 + n) % 256);
     const std::string_view word(buffer.data(), n);
-    const page_text::detail::word_key padded = page_text::detail::key_of_padded(word);
-    const page_text::detail::word_key plain = page_text::detail::key_of(word);
-    EXPECT_EQ(padded.head, plain.head) << n;
-    EXPECT_EQ(padded.head2, plain.head2) << n;
-    EXPECT_EQ(padded.hash, plain.hash) << n;
-    EXPECT_EQ(padded.tag, plain.tag) << n;
-    EXPECT_EQ(plain.hash, page_text::hash_word(word)) << n;
+    const page_text::word_key padded = page_text::key_of_padded(word);
+    const page_text::word_key plain = page_text::key_of(word);
+    EXPECT_TRUE(padded == plain) << n;
+    EXPECT_EQ(plain.hash(), page_text::hash_word(word)) << n;
+    // The heads give back the word's first sixteen bytes.
+    char head[16];
+    plain.copy_head(head);
+    std::string expected(word.substr(0, 16));
+    expected.resize(16, '\0');
+    EXPECT_EQ(std::string(head, 16), expected) << n;
   }
 }
 
-// A slot's mark belongs to the table's user; it starts at 0, and the slot
+// A word's mark belongs to the table's user; it starts at 0, and the mark
 // found again is the same word's while the table grows.
-TEST(WordTable, SlotsKeepTheirWordAcrossGrowth) {
+TEST(WordTable, MarksKeepTheirWordAcrossGrowth) {
   page_text::word_table table;
   for (int i = 0; i < 3000; ++i) {
     const std::string word = std::to_string(i) + "w";
-    page_text::word_slot& slot =
-        page_text::intern_slot(table, word, page_text::detail::key_of(word));
-    EXPECT_EQ(slot.id_plus_1, static_cast<std::uint32_t>(i) + 1);
-    EXPECT_EQ(slot.mark, 0u);
-    slot.mark = 7;
-    EXPECT_EQ(page_text::intern_slot(table, word, page_text::detail::key_of(word)).mark, 7u);
+    const page_text::marked_word added = table.intern(word, page_text::key_of(word));
+    EXPECT_EQ(added.id, static_cast<std::uint32_t>(i));
+    EXPECT_EQ(added.mark, 0u);
+    added.mark = 7;
+    const page_text::marked_word found = table.intern(word, page_text::key_of(word));
+    EXPECT_EQ(found.id, added.id);
+    EXPECT_EQ(found.mark, 7u);
   }
 }
 

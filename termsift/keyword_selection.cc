@@ -14,24 +14,6 @@ void add_page(const counted_page& page, std::vector<weight_t>& target) {
   for (const page_entry& e : page.entries) target[e.word] += weight_t{page.weight} * e.count;
 }
 
-// A word's weighted count in the current window beside its weighted count
-// in the document, so that adding a page and testing its words touch one
-// piece of memory a word.
-struct alignas(32) window_weight {
-  weight_t window = 0;
-  weight_t document = 0;
-};
-using window_weights = std::vector<window_weight, page_text::large_allocator<window_weight>>;
-
-// Adds the weighted counts of one page to the window, or takes them away.
-void add_page(const counted_page& page, window_weights& target) {
-  for (const page_entry& e : page.entries) target[e.word].window += weight_t{page.weight} * e.count;
-}
-
-void remove_page(const counted_page& page, window_weights& target) {
-  for (const page_entry& e : page.entries) target[e.word].window -= weight_t{page.weight} * e.count;
-}
-
 // Appends the ids of the selected words to `chosen` in byte order of the
 // words. They are sorted by the words' first eight bytes as a number first,
 // so that most comparisons need not look at the words themselves.
@@ -59,7 +41,88 @@ void append_in_word_order(const counted_text& text, const std::vector<bool>& sel
   for (const keyed_id& k : keyed) chosen.push_back(k.id);
 }
 
+// The selected words are those of more than two occurrences whose best
+// window passes the share test. When the counting weighed the windows of
+// this size already, their best weights are known and the pages are not
+// read at all; else the stored pages are replayed into a window weigher,
+// read twice at once: the page that enters each window, and the oldest
+// page still inside it.
+bool choose_keywords(const counted_text& text, std::uint64_t window_size,
+                     std::vector<word_id>& chosen) {
+  const page_store& pages = text.pages;
+  if (window_size == 0 || window_size > pages.page_count()) return true;
+
+  const std::size_t words = text.document_counts.size();
+  std::vector<bool> selected(words);
+  // The share test first: it fails for most words, and then the count is
+  // not needed.
+  auto select_by_best = [&](auto&& best) {
+    for (word_id id = 0; id < words; ++id) {
+      selected[id] =
+          passes_share_test(best(id), text.document_weights[id]) && text.document_counts[id] > 2;
+    }
+  };
+  if (text.window_size == window_size) {
+    // A page that could not be taken back left the weights incomplete.
+    if (pages.take_failed()) return false;
+    select_by_best([&text](word_id id) { return text.best_window_weights[id]; });
+  } else {
+    window_weigher weigher(window_size);
+    weigher.cover(words);
+    page_reader entering(pages);
+    page_reader leaving(pages);
+    const auto take_oldest = [&leaving](counted_page& page) { return leaving.next(page); };
+    for (counted_page page; entering.next(page);) {
+      weigher.enter(page.index, page.weight, page.entries, take_oldest);
+    }
+    if (entering.failed() || leaving.failed()) return false;
+    weigher.finish(pages.page_count());
+    select_by_best([&weigher](word_id id) { return weigher[id].best; });
+  }
+  append_in_word_order(text, selected, chosen);
+  return true;
+}
+
+// The keywords go into the ordered containers in ascending order, each at
+// the end, which costs no search and no string comparison there.
+void add_keywords_by_count(const counted_text& text, const std::vector<word_id>& chosen,
+                           keywords_by_count& by_count) {
+  for (const word_id id : chosen) {
+    std::set<std::string>& same_count = by_count[text.document_counts[id]];
+    same_count.emplace_hint(same_count.end(), page_text::word_text(text.words, id));
+  }
+}
+
+void add_keyword_set(const counted_text& text, const std::vector<word_id>& chosen,
+                     keyword_set& keywords) {
+  for (const word_id id : chosen) {
+    keywords.emplace_hint(keywords.end(), page_text::word_text(text.words, id));
+  }
+}
+
 }  // namespace
+
+void window_weigher::end_first_window() {
+  for (block& b : blocks_) {
+    for (word_weights& w : b) w.best = w.window;
+  }
+  first_window_done_ = true;
+}
+
+void window_weigher::hand_over(std::size_t words, std::vector<std::uint64_t>& counts,
+                               std::vector<weight_t>& document, std::vector<weight_t>* best) {
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const std::size_t first = b * kBlockWords;
+    const std::size_t end = std::min(words, first + kBlockWords);
+    for (std::size_t id = first; id < end; ++id) {
+      const word_weights& w = blocks_[b][id - first];
+      counts.push_back(w.count);
+      document.push_back(w.document);
+      if (best != nullptr) best->push_back(w.best);
+    }
+    block().swap(blocks_[b]);
+  }
+}
 
 bool window_size_valid(std::int32_t requested, const counted_text& text) {
   return requested >= 1 && static_cast<std::uint64_t>(requested) <= distinct_word_count(text);
@@ -90,95 +153,6 @@ bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::ui
     if (page.index >= first_page && page.index - first_page < page_count) add_page(page, target);
   }
   return !reader.failed();
-}
-
-// Why testing only the words of the page that enters each window suffices:
-// let window j select word w, and let q be the last page of window j on
-// which w occurs. If q is among the first window_size pages, window 0 holds
-// pages j .. q too and so at least the same weight of w: window 0 selects w,
-// and all words of window 0 are tested. Otherwise the window that ends at q
-// starts at or before j, holds pages j .. q, and so at least the weight of w
-// that window j holds; it is tested when q enters it, and selects w.
-// Weights are never negative, so both windows pass the share test.
-//
-// The pages are read twice at once: `entering` reads the page that enters
-// each window, `leaving` the oldest page still inside it.
-//
-// When the counting weighed the windows of this size already, the best
-// weight of each word is known and the pages are not read at all.
-bool choose_keywords(const counted_text& text, std::uint64_t window_size,
-                     std::vector<word_id>& chosen) {
-  const page_store& pages = text.pages;
-  if (window_size == 0 || window_size > pages.page_count()) return true;
-
-  const std::size_t words = text.document_counts.size();
-  if (text.window_size == window_size) {
-    // A page that could not be taken back left the weights incomplete.
-    if (pages.take_failed()) return false;
-    std::vector<bool> selected(words);
-    for (word_id id = 0; id < words; ++id) {
-      selected[id] = passes_share_test(text.best_window_weights[id], text.document_weights[id]) &&
-                     text.document_counts[id] > 2;
-    }
-    append_in_word_order(text, selected, chosen);
-    return true;
-  }
-
-  window_weights weights(words);
-  for (std::size_t id = 0; id < words; ++id) weights[id].document = text.document_weights[id];
-  std::vector<bool> selected(words);
-  // The share test first: it fails for most words, and then the count is
-  // not needed.
-  auto test_word = [&](word_id id) {
-    if (passes_share_test(weights[id].window, weights[id].document) &&
-        text.document_counts[id] > 2) {
-      selected[id] = true;
-    }
-  };
-
-  // Window 0: pages 0 .. window_size - 1. Its words are the ones with some
-  // weight in it (a word without weight there fails the test anyway).
-  page_reader entering(pages);
-  counted_page page;
-  bool more = entering.next(page);
-  for (; more && page.index < window_size; more = entering.next(page)) add_page(page, weights);
-  for (word_id id = 0; id < words; ++id) test_word(id);
-  // Every later window that a stored page enters: it ends at that page.
-  // Windows whose entering page is empty only lose weight and select nothing
-  // new. The oldest page never passes the entering one, so `leaving` runs
-  // out only on a read error.
-  page_reader leaving(pages);
-  counted_page oldest;
-  if (more && !leaving.next(oldest)) return false;
-  for (; more; more = entering.next(page)) {
-    add_page(page, weights);
-    while (oldest.index + window_size <= page.index) {
-      remove_page(oldest, weights);
-      if (!leaving.next(oldest)) return false;
-    }
-    for (const page_entry& e : page.entries) test_word(e.word);
-  }
-  if (entering.failed()) return false;
-
-  append_in_word_order(text, selected, chosen);
-  return true;
-}
-
-// The keywords go into the ordered containers in ascending order, each at
-// the end, which costs no search and no string comparison there.
-void add_keywords_by_count(const counted_text& text, const std::vector<word_id>& chosen,
-                           keywords_by_count& by_count) {
-  for (const word_id id : chosen) {
-    std::set<std::string>& same_count = by_count[text.document_counts[id]];
-    same_count.emplace_hint(same_count.end(), page_text::word_text(text.words, id));
-  }
-}
-
-void add_keyword_set(const counted_text& text, const std::vector<word_id>& chosen,
-                     keyword_set& keywords) {
-  for (const word_id id : chosen) {
-    keywords.emplace_hint(keywords.end(), page_text::word_text(text.words, id));
-  }
 }
 
 bool select_keywords(const counted_text& text, std::uint64_t window_size,

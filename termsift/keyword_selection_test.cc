@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "test_text.h"
@@ -148,6 +149,53 @@ TEST(SelectKeywords, AgreesWithThePlainWindowAlgorithm) {
       // A selection for another size reads the pages that were kept.
       ASSERT_EQ(select(kept, window + 1), plain_selection(page_maps, document, window + 1))
           << "text: " << text << "\nwindow size " << window + 1;
+    }
+  }
+}
+
+// The best weight of every word is the most that any window of the size
+// holds, whether weighed while counting or replayed from the stored pages
+// (with empty pages, and pages read back from small blocks in the file).
+TEST(WindowWeigher, BestWeightIsTheHeaviestWindow) {
+  std::mt19937 random(777);
+  const std::vector<std::string> vocabulary = {"the", "of", "alpha", "beta", "gamma"};
+  for (int round = 0; round < 100; ++round) {
+    std::string text;
+    const int pages = std::uniform_int_distribution<int>(1, 10)(random);
+    for (int p = 0; p < pages; ++p) {
+      for (int w = std::uniform_int_distribution<int>(0, 8)(random); w > 0; --w) {
+        text += vocabulary[random() % vocabulary.size()] + ' ';
+      }
+      text += '\f';
+    }
+    for (std::uint64_t window = 1; window <= static_cast<std::uint64_t>(pages); ++window) {
+      const counted_text counted = testing::count_text(
+          text, 64, 64, {.window_size = window, .final_at_distinct_words = ~std::uint64_t{0}});
+      const std::size_t words = counted.document_counts.size();
+      const std::uint64_t page_count = counted.pages.page_count();
+      std::vector<weight_t> heaviest(words);
+      for (std::uint64_t first = 0; window <= page_count && first + window <= page_count; ++first) {
+        std::vector<weight_t> weights(words);
+        ASSERT_TRUE(fill_window(counted.pages, weights, first, window));
+        for (std::size_t id = 0; id < words; ++id)
+          heaviest[id] = std::max(heaviest[id], weights[id]);
+      }
+      ASSERT_TRUE(counted.best_window_weights == heaviest) << text << " window " << window;
+
+      window_weigher replayed(window);
+      replayed.cover(words);
+      page_reader entering(counted.pages);
+      page_reader leaving(counted.pages);
+      for (counted_page page; entering.next(page);) {
+        replayed.enter(page.index, page.weight, page.entries,
+                       [&leaving](counted_page& oldest) { return leaving.next(oldest); });
+      }
+      replayed.finish(page_count);
+      for (word_id id = 0; id < words; ++id) {
+        ASSERT_TRUE(replayed[id].best == heaviest[id]) << text << " window " << window;
+        ASSERT_TRUE(replayed[id].document == counted.document_weights[id]) << text;
+        ASSERT_EQ(replayed[id].count, counted.document_counts[id]) << text;
+      }
     }
   }
 }
