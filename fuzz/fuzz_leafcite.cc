@@ -15,6 +15,8 @@
 //     equal neighbours; every entry has at least one page, ascending, none
 //     beyond the last page;
 //   - the phrases and pages equal those of a plain byte-at-a-time scanner;
+//   - the page count is the formfeeds, plus one when a byte that is not
+//     white space follows the last;
 //   - the reference output is exactly the plain one;
 //   - under the Unicode rules, the keyword list and the phrases equal those
 //     of plain Unicode readers, and every phrase is normalised UTF-8;
@@ -139,7 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), result, keywords,
                                             block_size(flags)) == page_text::read_status::ok);
   std::uint64_t formfeeds = 0;
-  for (const char c : text) formfeeds += c == '\f' ? 1 : 0;
+  bool text_after_formfeed = false;
+  for (const char c : text) {
+    formfeeds += c == '\f' ? 1 : 0;
+    if (c == '\f') text_after_formfeed = false;
+    if (!plain::is_white(static_cast<unsigned char>(c))) text_after_formfeed = true;
+  }
+  // The pages of the text: its formfeeds, and one more for text after the
+  // last.
+  FUZZ_CHECK(result.text_pages == formfeeds + (text_after_formfeed ? 1 : 0));
   plain::phrase_pages found;
   FUZZ_CHECK(result.pages.size() == page_text::word_count(result.phrases));
   for (page_text::word_id id = 0; id < result.pages.size(); ++id) {

@@ -160,9 +160,17 @@ struct unicode_token_sink {
 };
 
 // Where scan_blocks reads from: a file descriptor, or bytes in memory.
+// Reads `fd`, after the bytes of `lead`, which were read from it already.
 struct fd_reader {
   int fd;
-  ssize_t read(char* buffer, std::size_t size) { return read_block(fd, buffer, size); }
+  std::string_view lead{};
+  ssize_t read(char* buffer, std::size_t size) {
+    if (lead.empty()) return read_block(fd, buffer, size);
+    const std::size_t n = lead.size() < size ? lead.size() : size;
+    std::memcpy(buffer, lead.data(), n);
+    lead.remove_prefix(n);
+    return static_cast<ssize_t>(n);
+  }
 };
 
 struct memory_reader {

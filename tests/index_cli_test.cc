@@ -218,6 +218,7 @@ TEST(IndexOptions, Ranges) {
        data_file(2, {label_range(1, "DecimalArabicNumerals")}),
        "index, 1\xE2\x80\x93"
        "2, ERROR, ERROR\n\n",
+       "Warning: the page text has 4 pages, the page labels are for 2 pages\n"
        "Error: page_labels index out of range\nError: page_labels index out of range\n"},
   });
 }
@@ -279,6 +280,7 @@ TEST(IndexOptions, TsvAndIdxFormats) {
        "index",
        data_file(1, {}),
        "\\indexentry{index}{1}\n\\indexentry{index}{ERROR}\n",
+       "Warning: the page text has 2 pages, the page labels are for 1 pages\n"
        "Error: page_labels index out of range\n"
        "Warning: makeindex cannot read the page label: ERROR\n"},
       // makeindex's and TeX's special characters in headings.
