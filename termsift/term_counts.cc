@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "page_text.h"
+#include "term_runs.h"
 #include "term_scan.h"
 #include "term_words.h"
 
@@ -11,7 +12,7 @@ namespace termsift {
 
 namespace {
 
-using page_text::word_key;
+using namespace runs;
 
 // Lines of more words than this are counted in pieces, as running text, so
 // that a text without line ends needs no more memory than a long line.
@@ -24,186 +25,6 @@ std::uint64_t mix(std::uint64_t h) {
   h *= 0x81dadef4bc2dd44dULL;
   return h ^ (h >> 33);
 }
-
-// The stem key of a countable token (see term_counts), in `buffer` or in
-// the token, and the token's plural form.
-std::string_view stem_key(std::string_view token, bool stop, std::string& buffer,
-                          plural_form& form) {
-  if (!stop) return s_stem(token, buffer, form);
-  form = plural_form::same;
-  buffer.assign(1, '\x01');
-  buffer += token;
-  return buffer;
-}
-
-// A countable word while runs are built, or a short token (no stem) that
-// ends them.
-struct run_word {
-  word_key key{};  // of its stem key; key.hash is the stem's hash
-  std::uint32_t stem = 0;
-  std::uint32_t key_start = 0;  // its stem key in the line's text
-  std::uint32_t key_size = 0;
-  bool countable = false;
-  bool stop = false;
-  std::uint8_t form = 0;
-  bool digit_cut = false;
-  bool capital = false;
-  bool sentence_start = false;
-  bool single_space = false;
-  bool cut_before = false;
-  bool cut_after = false;
-  bool prose = false;  // its line holds a stop word
-  line_kind kind = line_kind::text;
-  // The runs that end at this word: bit count - 2 for a run of `count`
-  // words, and its hash.
-  std::uint8_t runs = 0;
-  std::uint8_t passing = 0;  // those of them that the filter lets through
-  std::uint64_t run_hashes[kMaxRunWords - 1] = {};
-};
-
-// What a run needs of each of its words: a small copy of the run_word.
-struct run_link {
-  std::uint64_t hash = 0;  // of the stem key
-  std::uint32_t stem = 0;
-  std::uint8_t form = 0;
-  bool stop = false;
-  bool digit_cut = false;
-  bool capital = false;
-  bool sentence_start = false;
-  bool prose = false;
-  line_kind kind = line_kind::text;
-};
-
-run_link link_of(const run_word& word) {
-  return {word.key.hash(), word.stem,           word.form,  word.stop, word.digit_cut,
-          word.capital,    word.sentence_start, word.prose, word.kind};
-}
-
-// The last words of the current run, at most kMaxRunWords, the newest last.
-struct run_history {
-  run_link words[kMaxRunWords];
-  std::size_t size = 0;
-
-  void clear() { size = 0; }
-  void push(const run_word& word) {
-    if (size == kMaxRunWords) {
-      std::copy(words + 1, words + kMaxRunWords, words);
-      --size;
-    }
-    words[size++] = link_of(word);
-  }
-  const run_link* last(std::size_t count) const { return words + size - count; }
-  // The hash of the run of the last `count` words.
-  std::uint64_t hash_of_last(std::size_t count) const {
-    std::uint64_t hashes[kMaxRunWords];
-    for (std::size_t i = 0; i < count; ++i) hashes[i] = words[size - count + i].hash;
-    return run_hash(hashes, count);
-  }
-};
-
-// Takes `word` into the run history: a short token ends the run, a word
-// that does not continue it begins a new one. Calls `on_run(count)` for
-// every run of `count` >= 2 words that ends at `word`, then `on_word()`
-// when `word` is countable; a word cut after its last letter ends the run.
-template <class OnWord, class OnRun>
-void extend_runs(run_history& history, const run_word& word, OnWord on_word, OnRun on_run) {
-  if (!word.countable) {
-    history.clear();
-    return;
-  }
-  if (!word.single_space || word.cut_before) history.clear();
-  history.push(word);
-  on_word();
-  if (!word.stop) {
-    for (std::size_t count = 2; count <= history.size; ++count) {
-      if (!history.last(count)->stop) on_run(count);
-    }
-  }
-  if (word.cut_after) history.clear();
-}
-
-// A raw word as run_word, its stem key appended to `text`.
-run_word make_run_word(const raw_word& raw, std::string& text, std::string& buffer) {
-  run_word word;
-  word.digit_cut = raw.digit_cut;
-  word.capital = raw.capital;
-  word.sentence_start = raw.sentence_start;
-  word.single_space = raw.single_space;
-  word.cut_before = raw.cut_before;
-  word.cut_after = raw.cut_after;
-  if (raw.token.size() < 2) return word;
-  word.countable = true;
-  word.stop = page_text::is_stop_word(raw.token);
-  plural_form form;
-  const std::string_view key = stem_key(raw.token, word.stop, buffer, form);
-  word.form = static_cast<std::uint8_t>(form);
-  word.key = page_text::key_of(key);
-  word.key_start = static_cast<std::uint32_t>(text.size());
-  word.key_size = static_cast<std::uint32_t>(key.size());
-  text += key;
-  return word;
-}
-
-bool is_blank_line(std::string_view kept, std::size_t size) {
-  if (size > kept.size()) return false;
-  return std::all_of(kept.begin(), kept.end(), [](char c) {
-    return page_text::is_white_space(static_cast<unsigned char>(c));
-  });
-}
-
-// The first reading.
-struct run_counting_sink {
-  run_filter& filter;
-  running_heads& heads;
-  run_history history{};
-  std::string key_text{};
-  std::string buffer{};
-  std::vector<std::uint64_t> pending{};  // the runs of the current line, added at its end
-  // The running-head keys of the current page's first two non-empty lines,
-  // and the texts of its last two so far (the newest last), whose keys are
-  // made when the page ends.
-  std::uint64_t first_keys[2] = {};
-  std::string last_lines[2] = {};
-  std::size_t last_sizes[2] = {};
-  std::size_t nonblank_lines = 0;
-
-  void on_word(const raw_word& raw) {
-    key_text.clear();
-    const run_word word = make_run_word(raw, key_text, buffer);
-    extend_runs(
-        history, word, [] {},
-        [&](std::size_t count) {
-          const std::uint64_t hash = history.hash_of_last(count);
-          filter.prefetch(hash);
-          pending.push_back(hash);
-        });
-  }
-
-  void on_line(std::string_view kept, std::size_t size) {
-    for (const std::uint64_t hash : pending) filter.add(hash);
-    pending.clear();
-    if (is_blank_line(kept, size)) return;
-    if (nonblank_lines < 2) first_keys[nonblank_lines] = running_head_key(kept, size);
-    std::swap(last_lines[0], last_lines[1]);
-    last_lines[1].assign(kept.substr(0, std::min<std::size_t>(kept.size(), 101)));
-    last_sizes[0] = last_sizes[1];
-    last_sizes[1] = size;
-    ++nonblank_lines;
-  }
-
-  void on_page_end() {
-    history.clear();
-    // On a page of fewer than four such lines, some are among the first two
-    // and the last two at once; add_page counts each key once.
-    std::uint64_t keys[4] = {first_keys[0], first_keys[1], 0, 0};
-    for (std::size_t i = 0; i < 2 && i < nonblank_lines; ++i) {
-      keys[3 - i] = running_head_key(last_lines[1 - i], last_sizes[1 - i]);
-    }
-    heads.add_page(keys, 4);
-    first_keys[0] = first_keys[1] = 0;
-    nonblank_lines = 0;
-  }
-};
 
 // The second reading. The words of a line wait for its end, when its kind
 // is known; meanwhile their stems' slots and the filter blocks of their
@@ -434,14 +255,6 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
   std::uint64_t h = count;
   for (std::size_t i = 0; i < count; ++i) h = mix(h * 0x9e3779b97f4a7c15ULL ^ stem_hashes[i]);
   return h;
-}
-
-page_text::read_status count_runs(int fd, run_filter& filter, running_heads& heads,
-                                  std::size_t block_size) {
-  run_counting_sink sink{.filter = filter, .heads = heads};
-  const page_text::read_status status = scan_terms(fd, sink, block_size);
-  sink.on_page_end();  // the last page, when no formfeed ends it
-  return status;
 }
 
 page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
