@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "jobs.h"
 #include "long_options.h"
 #include "page_text.h"
 
@@ -49,12 +50,13 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 5> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 6> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
     {"split-at", option_value::required},
     {"stop-words", option_value::required},
+    {"jobs", option_value::required},
 }};
 
 const std::string kHelp =
@@ -65,7 +67,9 @@ const std::string kHelp =
     std::string(page_text::kWordRuleOptionHelp) +
     "      --stop-words=FILE|english|german|french|spanish\n"
     "                   the stop words of FILE, or of a list built in, in place\n"
-    "                   of the ten\n";
+    "                   of the ten\n"
+    "      --jobs=N     extract the text of a PDF on N threads (default: one\n"
+    "                   per processor)\n";
 
 }  // namespace
 
@@ -84,6 +88,14 @@ command_line read_command_line(std::span<const std::string_view> args) {
       return line;
     }
     if (use.name == "stop-words") line.options.stop_words = use.value;
+    if (use.name == "jobs") {
+      const std::optional<unsigned> jobs = page_text::parse_jobs(*use.value);
+      if (!jobs) {
+        line.fault = "invalid option: " + std::string(use.argument);
+        return line;
+      }
+      line.options.jobs = *jobs;
+    }
   }
   std::optional<page_text::word_rules> rules =
       page_text::word_rules_of(reading.options, line.fault);

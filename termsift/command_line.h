@@ -44,6 +44,9 @@ struct options {
   // --stop-words=FILE|english|german|french|spanish: the stop words in
   // place of the built-in ten; nothing without the option.
   std::optional<std::string_view> stop_words;
+  // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
+  // for one per processor (usable_processors).
+  unsigned jobs = 0;
 };
 
 // The command line as read: the options, the positional arguments, and the

@@ -17,6 +17,7 @@
 
 #include "command_line.h"
 #include "input_plan.h"
+#include "jobs.h"
 #include "keyword_selection.h"
 #include "long_options.h"
 #include "messages.h"
@@ -82,8 +83,9 @@ int run(const std::vector<std::string_view>& args) {
   const int opened = open_input(name);
   if (opened < 0) return open_error(name);
   const page_text::unique_fd opened_file(name == "-" ? -1 : opened);
-  const page_text::page_input input =
-      page_text::open_page_input(opened, name == "-" ? std::string() : name, {});
+  const page_text::page_input input = page_text::open_page_input(
+      opened, name == "-" ? std::string() : name,
+      {.jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors()});
   if (input.is_pdf && !report_pdf_status(input.pdf, name)) return 1;
   const int fd = input.fd;
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
