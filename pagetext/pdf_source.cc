@@ -167,16 +167,22 @@ bool read_pages_here(const poppler::document& document, std::vector<std::string>
   return true;
 }
 
-// An extractor of page text with a document of its own, for one thread.
-page_extractor extractor_for(const pdf_origin& origin) {
+// The text of page `index` of `document` into `text`; false when the page
+// cannot be made.
+bool extract_page(const poppler::document& document, int index, std::string& text) {
+  const std::unique_ptr<poppler::page> page(document.create_page(index));
+  if (page == nullptr) return false;
+  text = page_text_of(*page);
+  return true;
+}
+
+// An extractor of page text with a document of its own, for one thread;
+// its page 0 is page `first` of the document.
+page_extractor extractor_for(const pdf_origin& origin, int first) {
   std::shared_ptr<poppler::document> document = load(origin);
   if (document != nullptr && document->is_locked()) document.reset();
-  return [document](std::size_t index, std::string& text) {
-    if (document == nullptr) return false;
-    const std::unique_ptr<poppler::page> page(document->create_page(static_cast<int>(index)));
-    if (page == nullptr) return false;
-    text = page_text_of(*page);
-    return true;
+  return [document, first](std::size_t index, std::string& text) {
+    return document != nullptr && extract_page(*document, first + static_cast<int>(index), text);
   };
 }
 
@@ -215,9 +221,19 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
     // worker threads, each with a document of its own, handed over here in
     // page order. The errors are decided once every page is in.
     if (labels != nullptr) read = read_pages_here(*document, labels, nullptr, writer_failed);
+    // poppler makes some state that every page shares (the colour profile
+    // of the graphics state) when it shows its first page, without a lock:
+    // so the first page is made here, before the other threads start.
+    std::string first;
+    if (read) read = extract_page(*document, 0, first);
+    if (read && !writer.add(first)) {
+      writer_failed = true;
+      read = false;
+    }
     if (read) {
       const order_outcome outcome = make_pages_in_order(
-          static_cast<std::size_t>(pages), threads, [&origin] { return extractor_for(origin); },
+          static_cast<std::size_t>(pages - 1), threads,
+          [&origin] { return extractor_for(origin, 1); },
           [&writer](std::string& text) { return writer.add(text); });
       read = outcome == order_outcome::done;
       writer_failed = outcome == order_outcome::stopped;
