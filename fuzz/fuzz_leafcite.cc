@@ -1,8 +1,9 @@
 // Keyword source and page text through the keyword list, the phrase scanner
 // and the reference output.
 //
-// Input: a flag byte, then (when flag 0x80 is set) a label byte, then the
-// keyword source up to the first 0x00 byte, then the page text. The flag
+// Input: a flag byte, then (when flag 0x80 is set) a label byte, then an
+// option byte, then the keyword source up to the first 0x00 byte, then the
+// page text. The flag
 // byte's low six bits choose the scanner's read size; flag 0x40 adds many
 // tokens of the page text to the keyword source, so that runs of keywords
 // are common; flag 0x80 puts one label range over every page.
@@ -18,7 +19,9 @@
 //     white space follows the last;
 //   - the reference output is exactly the plain one;
 //   - under the Unicode rules, the keyword list and the phrases equal those
-//     of plain Unicode readers, and every phrase is normalised UTF-8.
+//     of plain Unicode readers, and every phrase is normalised UTF-8;
+//   - the index options of the option byte keep their invariants
+//     (index_checks.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "index_checks.h"
 #include "keyword_list.h"
 #include "line_reader.h"
 #include "page_labels.h"
@@ -89,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     label_byte = static_cast<unsigned char>(rest[0]);
     rest.remove_prefix(1);
   }
+  if (rest.empty()) return 0;
+  const auto option_byte = static_cast<unsigned char>(rest[0]);
+  rest.remove_prefix(1);
   const std::size_t nul = rest.find('\0');
   std::string source(rest.substr(0, nul));
   const std::string_view text =
@@ -225,5 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(unicode_found == plain::scan_unicode_phrases(text, plain_unicode));
   }
+
+  // The index options, chosen by the option byte (index_checks.h).
+  fuzz::check_index_options(text, keywords, option_byte, label_byte, block_size(flags), text_file);
   return 0;
 }

@@ -352,7 +352,7 @@ read_status scan_with_rules(Reader& reader, Sink& sink, const word_rules& rules,
                             std::size_t block_size) {
   if (rules.unicode) {
     unicode_scan_rules unicode{rules.unicode_split};
-    unicode_token_sink<Sink> normalising{sink};
+    unicode_token_sink<Sink> normalising{sink, unicode};
     return scan_blocks(reader, sink, normalising, unicode, block_size);
   }
   constexpr bool kLowerCase = !original_case<Sink>();
