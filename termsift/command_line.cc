@@ -57,19 +57,20 @@ constexpr std::array<page_text::option_spec, 5> kOptionSpecs = {{
     {"stop-words", option_value::required},
 }};
 
-const std::string kHelp =
-    std::string(
-        "   Options, before the arguments:\n"
-        "      --help       print this text and exit\n"
-        "      --version    print the version and exit\n") +
-    std::string(page_text::kWordRuleOptionHelp) +
-    "      --stop-words=FILE|english|german|french|spanish\n"
-    "                   the stop words of FILE, or of a list built in, in place\n"
-    "                   of the ten\n";
-
 }  // namespace
 
-const std::string_view kOptionHelp = kHelp;
+const std::string_view kOptionHelp =
+    "   Options, before the arguments:\n"
+    "      --help       print this text and exit\n"
+    "      --version    print the version and exit\n"
+    "      --unicode    read the text as UTF-8: letters of every script, words\n"
+    "                   normalised (give it to leafcite too)\n"
+    "      --split-at=CHARS\n"
+    "                   the characters of CHARS are white space too, e.g.\n"
+    "                   '\\{}()[]' for LaTeX sources\n"
+    "      --stop-words=FILE|english|german|french|spanish\n"
+    "                   the stop words of FILE or of a list built in, in place\n"
+    "                   of the ten\n";
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
