@@ -14,6 +14,7 @@
 #   termsift 5 all_reports FILE             reads the input twice
 #   termsift W keywords_only FILE           W = half the page count
 #   leafcite FILE KEYWORDS                  500 keywords of termsift's list
+#   leafcite --index FILE KEYWORDS          the same with the index options
 #
 # and prints the medians, their ratios to wc, and the peak memory of the
 # programs. Settings, all optional, from the environment:
@@ -130,16 +131,18 @@ run_input() {
     -n "termsift 5 keywords_only" "$q$termsift$q 5 keywords_only $q$file$q > /dev/null" \
     -n "termsift 5 all_reports" "$q$termsift$q 5 all_reports $q$file$q > /dev/null" \
     -n "termsift W keywords_only" "$q$termsift$q $window keywords_only $q$file$q > /dev/null" \
-    -n "leafcite" "$q$leafcite$q $q$file$q $q$keywords$q > /dev/null"
+    -n "leafcite" "$q$leafcite$q $q$file$q $q$keywords$q > /dev/null" \
+    -n "leafcite --index" "$q$leafcite$q --index $q$file$q $q$keywords$q > /dev/null 2>&1"
 
   rss_keywords=$(peak_kb "$termsift" 5 keywords_only "$file")
   rss_all=$(peak_kb "$termsift" 5 all_reports "$file")
   rss_window=$(peak_kb "$termsift" "$window" keywords_only "$file")
   rss_leafcite=$(peak_kb "$leafcite" "$file" "$keywords")
+  rss_index=$(peak_kb "$leafcite" --index "$file" "$keywords")
 
   report=$(awk -F, -v name="$name" -v pages="$pages" -v window="$window" \
       -v input_kb=$((size_bytes / 1024)) -v rss_k="$rss_keywords" -v rss_a="$rss_all" \
-      -v rss_w="$rss_window" -v rss_l="$rss_leafcite" '
+      -v rss_w="$rss_window" -v rss_l="$rss_leafcite" -v rss_i="$rss_index" '
     function verdict(ok) { return ok ? "met" : "MISSED" }
     NR > 1 { median[$1] = $4; order[++n] = $1 }
     END {
@@ -156,11 +159,14 @@ run_input() {
       }
       r = median["termsift W keywords_only"] / median["termsift 5 keywords_only"]
       printf "  W = %d against W = 5: %.2f x (target <= 1.25: %s)\n", window, r, verdict(r <= 1.25)
+      r = median["leafcite --index"] / median["leafcite"]
+      printf "  leafcite --index against leafcite: %.2f x (target <= 1.5: %s)\n", r, verdict(r <= 1.5)
       printf "  peak RSS, KB (input %d KB):\n", input_kb
       printf "    termsift 5 keywords_only %8d   < input: %s\n", rss_k, verdict(rss_k < input_kb)
       printf "    termsift 5 all_reports   %8d   < input: %s\n", rss_a, verdict(rss_a < input_kb)
       printf "    termsift W keywords_only %8d   < input: %s\n", rss_w, verdict(rss_w < input_kb)
       printf "    leafcite                 %8d   < 65536: %s\n", rss_l, verdict(rss_l < 65536)
+      printf "    leafcite --index         %8d\n", rss_i
     }' "$data/$name.csv")
   say ""
   say "$report"

@@ -3,8 +3,9 @@
 #   cmake --install <build dir> --prefix <prefix>
 #
 # puts termsift and leafcite in <prefix>/bin, their manual pages in
-# <prefix>/share/man/man1 and the stop-word lists (which termsift also has
-# built in) in <prefix>/share/termsift/stop-words. Running cpack in the build directory makes a
+# <prefix>/share/man/man1, the stop-word lists (which termsift also has
+# built in) in <prefix>/share/termsift/stop-words and the licence in
+# <prefix>/share/doc. Running cpack in the build directory makes a
 # Debian package of the same files, installed under /usr.
 include(GNUInstallDirs)
 
@@ -13,6 +14,7 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/man/termsift.1
   ${PROJECT_SOURCE_DIR}/man/leafcite.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/share/stop-words
   DESTINATION ${CMAKE_INSTALL_DATADIR}/termsift)
 
@@ -25,12 +27,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 # The summary becomes the first line of the package description; this is the
 # rest, which CPack indents.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "termsift reads the page text of a document (plain text with a formfeed
-between pages, as pdftotext writes it) and picks out the words that are
-concentrated in a few consecutive pages. leafcite prints, for every keyword
-and every run of adjacent keywords of an edited keyword list, the pages on
-which it occurs, under the document's own page labels when a document data
-file gives them.")
+  "termsift reads a PDF, or the page text of a document (plain text with a
+formfeed between pages, as pdftotext writes it), and picks out the words
+that are concentrated in a few consecutive pages. leafcite prints, for every
+keyword and every run of adjacent keywords of an edited keyword list, the
+pages on which it occurs, under the document's own page labels, taken from
+the PDF or from a document data file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS poppler-utils)
@@ -44,6 +46,9 @@ if(TERMSIFT_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  if(TERMSIFT_PDF)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libpoppler-cpp0v5")
+  endif()
 endif()
 
 include(CPack)

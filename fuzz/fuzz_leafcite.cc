@@ -1,8 +1,9 @@
 // Keyword source and page text through the keyword list, the phrase scanner
 // and the reference output.
 //
-// Input: a flag byte, then (when flag 0x80 is set) a label byte, then the
-// keyword source up to the first 0x00 byte, then the page text. The flag
+// Input: a flag byte, then (when flag 0x80 is set) a label byte, then an
+// option byte, then the keyword source up to the first 0x00 byte, then the
+// page text. The flag
 // byte's low six bits choose the scanner's read size; flag 0x40 adds many
 // tokens of the page text to the keyword source, so that runs of keywords
 // are common; flag 0x80 puts one label range over every page.
@@ -14,9 +15,13 @@
 //     equal neighbours; every entry has at least one page, ascending, none
 //     beyond the last page;
 //   - the phrases and pages equal those of a plain byte-at-a-time scanner;
+//   - the page count is the formfeeds, plus one when a byte that is not
+//     white space follows the last;
 //   - the reference output is exactly the plain one;
 //   - under the Unicode rules, the keyword list and the phrases equal those
-//     of plain Unicode readers, and every phrase is normalised UTF-8.
+//     of plain Unicode readers, and every phrase is normalised UTF-8;
+//   - the index options of the option byte keep their invariants
+//     (index_checks.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +29,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "index_checks.h"
 #include "keyword_list.h"
 #include "line_reader.h"
 #include "page_labels.h"
@@ -87,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     label_byte = static_cast<unsigned char>(rest[0]);
     rest.remove_prefix(1);
   }
+  if (rest.empty()) return 0;
+  const auto option_byte = static_cast<unsigned char>(rest[0]);
+  rest.remove_prefix(1);
   const std::size_t nul = rest.find('\0');
   std::string source(rest.substr(0, nul));
   const std::string_view text =
@@ -132,7 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), result, keywords,
                                             block_size(flags)) == page_text::read_status::ok);
   std::uint64_t formfeeds = 0;
-  for (const char c : text) formfeeds += c == '\f' ? 1 : 0;
+  bool text_after_formfeed = false;
+  for (const char c : text) {
+    formfeeds += c == '\f' ? 1 : 0;
+    if (c == '\f') text_after_formfeed = false;
+    if (!plain::is_white(static_cast<unsigned char>(c))) text_after_formfeed = true;
+  }
+  // The pages of the text: its formfeeds, and one more for text after the
+  // last.
+  FUZZ_CHECK(result.text_pages == formfeeds + (text_after_formfeed ? 1 : 0));
   plain::phrase_pages found;
   FUZZ_CHECK(result.pages.size() == page_text::word_count(result.phrases));
   for (page_text::word_id id = 0; id < result.pages.size(); ++id) {
@@ -215,5 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(unicode_found == plain::scan_unicode_phrases(text, plain_unicode));
   }
+
+  // The index options, chosen by the option byte (index_checks.h).
+  fuzz::check_index_options(text, keywords, option_byte, label_byte, block_size(flags), text_file);
   return 0;
 }

@@ -14,7 +14,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets="fuzz_termsift fuzz_leafcite fuzz_page_labels"
+targets="fuzz_termsift fuzz_leafcite fuzz_page_labels fuzz_pdf_input"
 
 sh "$root/scripts/install-deps.sh" clang libclang-rt-14-dev
 
@@ -31,6 +31,7 @@ dict_of() {
     fuzz_termsift) echo "$root/fuzz/dict/termsift.dict" ;;
     fuzz_leafcite) echo "$root/fuzz/dict/leafcite.dict" ;;
     fuzz_page_labels) echo "$root/fuzz/dict/page_labels.dict" ;;
+    fuzz_pdf_input) echo "$root/fuzz/dict/pdf_input.dict" ;;
   esac
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 14> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 15> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -29,6 +29,7 @@ constexpr std::array<page_text::option_spec, 14> kOptionSpecs = {{
     {"display-case", option_value::none},
     {"format", option_value::required},
     {"index", option_value::none},
+    {"labels", option_value::none},
 }};
 
 constexpr std::uint64_t kDefaultRangeLength = 3;
@@ -49,7 +50,9 @@ const std::string kHelp =
         "      --fold-plurals         let singular and plural meet (entry, entries)\n"
         "      --display-case         write headings as the text spells them most often\n"
         "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
-        "      --index                --ranges and every option from --skip-running-heads on\n");
+        "      --index                --ranges and every option from --skip-running-heads on\n"
+        "      --labels               with one argument, a PDF or a document data file: print\n"
+        "                             each page's number from 1, a tab and its label\n");
 
 }  // namespace
 
@@ -126,6 +129,8 @@ command_line read_command_line(std::span<const std::string_view> args) {
       o.display_case = true;
     } else if (use.name == "index") {
       index = true;
+    } else if (use.name == "labels") {
+      o.labels = true;
     }
   }
   // The word rules come from all of --unicode and the last --split-at.

@@ -31,6 +31,7 @@ struct options {
   bool check_keywords = false;                  // --check-keywords
   bool fold_plurals = false;                    // --fold-plurals
   bool display_case = false;                    // --display-case
+  bool labels = false;                          // --labels: the page labels of one PDF or data file
   output_format format = output_format::plain;  // --format=plain|tsv|idx
   // --unicode and --split-at=CHARS: the word rules of the page text and of
   // the keyword lines.

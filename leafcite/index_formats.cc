@@ -78,11 +78,26 @@ std::uint64_t missing_pages(const std::vector<page_index>& pages, const page_nam
   return missing;
 }
 
-void put_locator(std::FILE* out, const locator& l, std::string_view dash) {
-  put(out, l.first);
+// A field of a tsv record: a tab or a line end in it (a label prefix of the
+// data file may hold a tab) would break the record, so each is written as a
+// blank.
+void put_field(std::FILE* out, std::string_view text) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bad = text.find_first_of("\t\n\r", start);
+    put(out, text.substr(start, bad == std::string_view::npos ? bad : bad - start));
+    if (bad == std::string_view::npos) return;
+    std::fputc(' ', out);
+    start = bad + 1;
+  }
+}
+
+void put_locator(std::FILE* out, const locator& l, std::string_view dash, bool tsv) {
+  void (*put_text)(std::FILE*, std::string_view) = tsv ? put_field : put;
+  put_text(out, l.first);
   if (!l.range) return;
   put(out, l.prefixed ? std::string_view(" to ") : dash);
-  put(out, l.last);
+  put_text(out, l.last);
 }
 
 }  // namespace
@@ -122,15 +137,15 @@ bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const 
         put(out, entry.display);
         for (const locator& l : make_locators(entry.pages, naming, range_length)) {
           put(out, ", ");
-          put_locator(out, l, kEnDash);
+          put_locator(out, l, kEnDash, false);
         }
         std::fputc('\n', out);
         break;
       case output_format::tsv:
         for (const locator& l : make_locators(entry.pages, naming, range_length)) {
-          put(out, entry.display);
+          put_field(out, entry.display);
           std::fputc('\t', out);
-          put_locator(out, l, "-");
+          put_locator(out, l, "-", true);
           std::fputc('\n', out);
         }
         break;

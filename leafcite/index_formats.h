@@ -5,7 +5,7 @@
 //          last» when its labels carry a prefix
 //   tsv    a UTF-8 byte-order mark, then one record per heading and
 //          locator, «<heading><TAB><locator>»; a range is «first-last» or
-//          «first to last»
+//          «first to last»; a tab or line end inside a field is a blank
 //   idx    makeindex input: «\indexentry{<key>}{<page>}» for every page
 //          (makeindex forms the ranges itself), the key quoted for
 //          makeindex and TeX (idx_key)

@@ -11,6 +11,7 @@
 #include "index_scanner.h"
 #include "index_vocabulary.h"
 #include "keyword_check.h"
+#include "label_source.h"
 #include "messages.h"
 #include "page_filter.h"
 #include "phrase_scanner.h"
@@ -28,13 +29,18 @@ struct owned_fd {
   }
 };
 
-// Copies `fd` to its end into a new temporary file, positioned at its
-// start; -1 when that fails (`status` tells a read error).
-int copy_to_temporary(int fd, page_text::read_status& status) {
+// Copies `lead` and then `fd` to its end into a new temporary file,
+// positioned at its start; -1 when that fails (`status` tells a read
+// error).
+int copy_to_temporary(int fd, std::string_view lead, page_text::read_status& status) {
   const int copy = page_text::make_temporary_file();
   if (copy < 0) return -1;
+  if (!page_text::write_all(copy, lead.data(), lead.size())) {
+    ::close(copy);
+    return -1;
+  }
   std::unique_ptr<char[]> block(new char[page_text::kBlockSize]);
-  bool any_read = false;
+  bool any_read = !lead.empty();
   for (;;) {
     const ssize_t got = page_text::read_block(fd, block.get(), page_text::kBlockSize);
     if (got < 0) {
@@ -58,16 +64,20 @@ int copy_to_temporary(int fd, page_text::read_status& status) {
 
 }  // namespace
 
-index_run_status run_index(int fd, const keyword_list& keywords, const options& o,
+index_run_status run_index(const index_input& input, const keyword_list& keywords, const options& o,
                            const page_labels& labels, bool page_labels_valid, std::FILE* out) {
   index_run_status status;
+  int fd = input.fd;
+  std::string_view lead = input.lead;
+  std::uint64_t text_pages = 0;
   std::vector<index_entry> entries;
   index_vocabulary vocabulary;
   index_scan_result result;
   if (!needs_index_scan(o)) {
     keyword_pages plain;
-    status.read = scan_keyword_phrases(fd, plain, keywords, page_text::kBlockSize, o.rules);
+    status.read = scan_keyword_phrases(fd, plain, keywords, page_text::kBlockSize, o.rules, lead);
     if (status.read != page_text::read_status::ok) return status;
+    text_pages = plain.text_pages;
     entries = plain_entries(plain);
   } else {
     owned_fd copy;
@@ -75,7 +85,7 @@ index_run_status run_index(int fd, const keyword_list& keywords, const options& 
     if (o.skip_running_heads) {
       // The heads are found in a first reading; the scan is a second one.
       if (::lseek(fd, 0, SEEK_CUR) < 0) {
-        copy.fd = copy_to_temporary(fd, status.read);
+        copy.fd = copy_to_temporary(fd, lead, status.read);
         if (copy.fd < 0) {
           if (status.read == page_text::read_status::ok) {
             status.read = page_text::read_status::read_error;
@@ -83,6 +93,7 @@ index_run_status run_index(int fd, const keyword_list& keywords, const options& 
           return status;
         }
         fd = copy.fd;
+        lead = {};
       }
       status.read = find_running_heads(fd, heads, o.rules.unicode);
       if (status.read != page_text::read_status::ok) return status;
@@ -94,11 +105,14 @@ index_run_status run_index(int fd, const keyword_list& keywords, const options& 
     vocabulary =
         make_vocabulary(keywords, {o.each_keyword, o.fold_plurals, o.display_case}, o.rules);
     page_filter filter(o.skip_pages, heads);
-    status.read = scan_index(fd, vocabulary, o.stop_at_punctuation, o.rules, filter, result);
+    status.read = scan_index(fd, vocabulary, o.stop_at_punctuation, o.rules, filter, result,
+                             page_text::kBlockSize, lead);
     if (status.read != page_text::read_status::ok) return status;
+    text_pages = result.text_pages;
     entries = index_entries(vocabulary, result);
   }
 
+  if (input.check_page_count) check_page_count(text_pages, labels);
   const page_naming naming{labels, page_labels_valid, page_labels_valid ? label_count(labels) : 0};
   status.written = write_index(out, entries, naming, o.range_length, o.format);
   if (status.written && o.check_keywords) {

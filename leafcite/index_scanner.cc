@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "page_tally.h"
 #include "page_text.h"
 
 namespace leafcite {
@@ -29,9 +30,13 @@ class index_sink {
         result_(result),
         ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {}
 
+  // The pages are counted before the filter blanks what is not scanned.
   void on_block(char* data, std::size_t size) {
+    tally_.add(data, size);
     if (!filter_.empty()) filter_.apply(data, size);
   }
+
+  std::uint64_t text_pages() const { return tally_.pages(); }
 
   void on_formfeed() { ++page_; }
 
@@ -149,6 +154,7 @@ class index_sink {
   std::uint32_t state_ = 0;  // of the phrase matcher
   std::uint64_t tokens_ = 0;
   std::vector<page_index> ring_;  // the pages of the last tokens, by token count
+  page_text::page_tally tally_;
 };
 
 std::vector<page_index> merged(std::vector<page_index> a, const std::vector<page_index>& b) {
@@ -163,7 +169,7 @@ std::vector<page_index> merged(std::vector<page_index> a, const std::vector<page
 page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
                                   bool stop_at_punctuation, const page_text::word_rules& rules,
                                   page_filter& filter, index_scan_result& result,
-                                  std::size_t block_size) {
+                                  std::size_t block_size, std::string_view lead) {
   const std::uint32_t classes = page_text::word_count(vocabulary.classes);
   const std::size_t phrases = vocabulary.phrase_heading.size();
   result.class_found.assign(classes, 0);
@@ -174,8 +180,10 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
   }
   result.spellings = make_spelling_counts(page_text::word_count(vocabulary.spelled));
   index_sink sink(vocabulary, stop_at_punctuation, filter, result);
-  const page_text::read_status status = page_text::scan_page_text(fd, sink, rules, block_size);
+  const page_text::read_status status =
+      page_text::scan_page_text(fd, sink, rules, block_size, lead);
   sink.finish();
+  result.text_pages = sink.text_pages();
   return status;
 }
 

@@ -39,16 +39,19 @@ struct index_scan_result {
   std::vector<bool> class_found;        // each class occurs somewhere
   std::vector<bool> phrase_found;       // each line of several words occurs somewhere
   spelling_counts spellings;            // of the words of vocabulary.spelled
+  std::uint64_t text_pages = 0;         // the pages of the page text (page_tally.h)
 };
 
 // Reads the page text `fd` to its end through `filter`, cut into words by
 // `rules`, and fills `result`. Returns what scan_page_text returns. Under
 // the Unicode rules tokens come normalised, in lower case, so
-// --display-case finds no other spelling there.
+// --display-case finds no other spelling there. `lead` holds the text's
+// first bytes when they were read from `fd` already.
 page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
                                   bool stop_at_punctuation, const page_text::word_rules& rules,
                                   page_filter& filter, index_scan_result& result,
-                                  std::size_t block_size = page_text::kBlockSize);
+                                  std::size_t block_size = page_text::kBlockSize,
+                                  std::string_view lead = {});
 
 // The headings of `result` with their pages, in byte order, each once: a
 // phrase and a keyword line of the same text share one entry with the

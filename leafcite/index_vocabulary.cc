@@ -22,7 +22,8 @@ struct token_list {
 // The tokens of `line` as the page text rules cut it.
 std::vector<std::string> tokens_of(std::string_view line, const page_text::word_rules& rules) {
   token_list list;
-  page_text::scan_text(line, list, rules);
+  // One block of the line's size: the scanner's blocks are zeroed when made.
+  page_text::scan_text(line, list, rules, std::max<std::size_t>(line.size(), 1));
   return list.tokens;
 }
 

@@ -9,6 +9,7 @@
 #ifndef LEAFCITE_LINE_READER_H_
 #define LEAFCITE_LINE_READER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -44,15 +45,26 @@ void report_line(OnLine& on_line, std::string_view line, bool has_line_end) {
 // error ends the input like its end: the lines before it have been reported,
 // and so has the unfinished one, without a line end), and read_status::ok
 // otherwise. `block_size` is the read size; tests make it
-// tiny to put block ends everywhere.
+// tiny to put block ends everywhere. `lead` holds the input's first bytes
+// when they were read from `fd` already; they are taken first, as a
+// successful first read.
 template <class OnLine>
 page_text::read_status for_each_line(int fd, OnLine&& on_line,
-                                     std::size_t block_size = kLineBlockSize) {
+                                     std::size_t block_size = kLineBlockSize,
+                                     std::string_view lead = {}) {
   std::unique_ptr<char[]> block(new char[block_size]);
   std::string carry;  // the start of a line that runs over a block end
   bool any_read = false;
   for (;;) {
-    const ssize_t got = page_text::read_block(fd, block.get(), block_size);
+    ssize_t got = 0;
+    if (!lead.empty()) {
+      const std::size_t taken = std::min(lead.size(), block_size);
+      std::memcpy(block.get(), lead.data(), taken);
+      lead.remove_prefix(taken);
+      got = static_cast<ssize_t>(taken);
+    } else {
+      got = page_text::read_block(fd, block.get(), block_size);
+    }
     if (got < 0 && !any_read) return page_text::read_status::unreadable;
     any_read = true;
     if (got <= 0) {

@@ -2,9 +2,11 @@
 // text, the pages on which it occurs.
 //
 //   leafcite <doc. text fn> <keywords fn> [<doc. data fn>]
+//   leafcite --labels <PDF or doc. data fn>
 //
 // The keyword source is read first ("-" is standard input), then the
-// document data file, then the page text in one pass; the reference lines go
+// document data file (or a PDF for its labels), then the page text in one
+// pass (the page text of a PDF is made first, with the PDF's labels); the reference lines go
 // to standard output, every message to standard error. Exit status 0 when
 // the references were written, 1 otherwise.
 #include <fcntl.h>
@@ -20,8 +22,11 @@
 #include "command_line.h"
 #include "index_run.h"
 #include "keyword_list.h"
+#include "label_listing.h"
+#include "label_source.h"
 #include "long_options.h"
 #include "messages.h"
+#include "page_input.h"
 #include "page_labels.h"
 #include "phrase_scanner.h"
 #include "reference_output.h"
@@ -71,52 +76,66 @@ std::optional<int> read_keywords(const std::string& name, bool unicode,
   return std::nullopt;
 }
 
-// Reads the document data file `name` into `labels` and writes the
-// messages about it. A read error part-way ends the file like its end: the
-// check of the labels made so far tells whether they can be used.
-void read_labels(const std::string& name, leafcite::page_labels& labels, bool& page_labels_valid) {
-  const leafcite::page_label_report report =
-      leafcite::read_page_labels(name, labels, page_labels_valid);
-  if (report.status == read_status::unreadable) {
+// Reads the page labels of the third argument `name`, a document data file
+// or a PDF, into `labels` and writes the messages about it; the exit status
+// when the run ends there, or nothing. A read error part-way ends a data
+// file like its end: the check of the labels made so far tells whether they
+// can be used.
+std::optional<int> read_labels(const std::string& name, leafcite::page_labels& labels,
+                               bool& page_labels_valid) {
+  const leafcite::label_reading reading =
+      leafcite::read_label_file(name, labels, page_labels_valid);
+  if (!reading.opened || reading.report.status == read_status::unreadable) {
     write_message("Warning: unable to open file: " + name);
-    return;
+  } else if (reading.is_pdf) {
+    if (reading.pdf == page_text::pdf_status::unsupported) {
+      write_message("Error: this build cannot read PDF files");
+      return 1;
+    }
+    if (reading.pdf != page_text::pdf_status::ok) {
+      write_message("Warning: unable to read PDF: " + name);
+    }
+  } else {
+    leafcite::report_data_file(reading.report, labels, page_labels_valid);
   }
-  if (report.defaulted_labels > 0) {
-    write_message("Error: page label style not given; defaulting to numbers",
-                  report.defaulted_labels);
-  }
-  if (!page_labels_valid) {
-    write_message("Warning: page labels not parsed from data file.");
-    write_message("Num Pages: " + std::to_string(report.number_of_pages) +
-                  ", Num Labels: " + std::to_string(leafcite::label_count(labels)));
-  }
+  return std::nullopt;
 }
 
-// Scans the page text file `name` for the keyword phrases into `result`,
-// under `rules`; the exit status of a file that cannot be read, or nothing.
-std::optional<int> scan_text(const std::string& name, const leafcite::keyword_list& keywords,
+// Opens the page text file `name` into `input`: page text as it stands, or
+// a PDF, whose page text is made first, with its labels when `with_labels`;
+// the exit status when the run ends there, or nothing.
+std::optional<int> open_text(const std::string& name, bool with_labels, page_text::unique_fd& file,
+                             page_text::page_input& input) {
+  file.reset(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return open_failure(name);
+  input = page_text::open_page_input(file.get(), name, {.text = true, .labels = with_labels});
+  if (input.is_pdf && !leafcite::report_pdf_status(input.pdf, name)) return 1;
+  return std::nullopt;
+}
+
+// Scans the page text `input` of the file `name` for the keyword phrases
+// into `result`, under `rules`; the exit status of a file that cannot be
+// read, or nothing.
+std::optional<int> scan_text(const page_text::page_input& input, const std::string& name,
+                             const leafcite::keyword_list& keywords,
                              const page_text::word_rules& rules, leafcite::keyword_pages& result) {
-  const int fd = ::open(name.c_str(), O_RDONLY);
-  if (fd < 0) return open_failure(name);
-  const read_status status =
-      leafcite::scan_keyword_phrases(fd, result, keywords, page_text::kBlockSize, rules);
-  ::close(fd);
+  const read_status status = leafcite::scan_keyword_phrases(
+      input.fd, result, keywords, page_text::kBlockSize, rules, input.lead);
   if (status == read_status::unreadable) return open_failure(name);
   if (status == read_status::read_error) return read_failure(name);
   return std::nullopt;
 }
 
-// Scans the page text file `name` and writes the output as `options` ask
-// (index_run.h); the exit status of a file that cannot be read or of output
-// that cannot be written, or nothing.
-std::optional<int> index_text(const std::string& name, const leafcite::keyword_list& keywords,
+// Scans the page text `input` of the file `name` and writes the output as
+// `options` ask (index_run.h); the exit status of a file that cannot be
+// read or of output that cannot be written, or nothing.
+std::optional<int> index_text(const page_text::page_input& input, const std::string& name,
+                              const leafcite::keyword_list& keywords,
                               const leafcite::options& options, const leafcite::page_labels& labels,
-                              bool page_labels_valid) {
-  const int fd = ::open(name.c_str(), O_RDONLY);
-  if (fd < 0) return open_failure(name);
+                              bool page_labels_valid, bool check_page_count) {
   const leafcite::index_run_status status =
-      leafcite::run_index(fd, keywords, options, labels, page_labels_valid, stdout);
-  ::close(fd);
+      leafcite::run_index({input.fd, input.lead, check_page_count}, keywords, options, labels,
+                          page_labels_valid, stdout);
   if (status.read == read_status::unreadable) return open_failure(name);
   if (status.read == read_status::read_error) return read_failure(name);
   if (!status.written) return write_failure();
@@ -136,8 +155,17 @@ int run(const std::vector<std::string_view>& arguments) {
   }
   const page_text::word_rules& rules = line.options.rules;
 
-  // 1: two or three arguments.
+  // --labels: one PDF or data file.
   const std::vector<std::string> args(line.positional.begin(), line.positional.end());
+  if (line.options.labels) {
+    if (args.size() != 1) {
+      leafcite::write_usage();
+      return 1;
+    }
+    return leafcite::list_labels(args[0]);
+  }
+
+  // 1: two or three arguments.
   if (args.size() != 2 && args.size() != 3) {
     leafcite::write_usage();
     return 1;
@@ -149,27 +177,46 @@ int run(const std::vector<std::string_view>& arguments) {
     return *failed;
   }
 
-  // 5: the page labels, when a document data file is named.
+  // 5: the page labels, when a document data file or a PDF is named; they
+  // must then be for as many pages as the page text has.
   leafcite::page_labels labels;
   bool page_labels_valid = false;
-  if (args.size() == 3) read_labels(args[2], labels, page_labels_valid);
+  if (args.size() == 3) {
+    if (const std::optional<int> failed = read_labels(args[2], labels, page_labels_valid)) {
+      return *failed;
+    }
+  }
+  const bool check_page_count = page_labels_valid;
+
+  // 6: the page text; a PDF brings its own labels unless the third argument
+  // gave them.
+  page_text::unique_fd text_file;
+  page_text::page_input input;
+  if (const std::optional<int> failed = open_text(args[0], args.size() == 2, text_file, input)) {
+    return *failed;
+  }
+  if (input.is_pdf && args.size() == 2) {
+    leafcite::add_rendered_labels(labels, input.labels);
+    page_labels_valid = !input.labels.empty();
+  }
 
   // With options for making an index, their own scan and output.
   const leafcite::options& options = line.options;
   if (leafcite::needs_index_scan(options) || leafcite::needs_index_output(options)) {
-    if (const std::optional<int> failed =
-            index_text(args[0], keywords, options, labels, page_labels_valid)) {
+    if (const std::optional<int> failed = index_text(input, args[0], keywords, options, labels,
+                                                     page_labels_valid, check_page_count)) {
       return *failed;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return write_failure();
     return 0;
   }
 
-  // 6, 7: the pages of every keyword phrase of the page text.
+  // 7: the pages of every keyword phrase of the page text.
   leafcite::keyword_pages result;
-  if (const std::optional<int> failed = scan_text(args[0], keywords, rules, result)) {
+  if (const std::optional<int> failed = scan_text(input, args[0], keywords, rules, result)) {
     return *failed;
   }
+  if (check_page_count) leafcite::check_page_count(result.text_pages, labels);
 
   // 8, 9: the reference lines, and the exit status.
   if (!leafcite::write_references(stdout, result, labels, page_labels_valid)) {

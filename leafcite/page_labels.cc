@@ -204,10 +204,12 @@ std::uint64_t label_count(const page_labels& labels) {
   return labels.empty() ? 0 : labels.back().first_index + labels.back().count;
 }
 
-page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid) {
+page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid,
+                                   std::string_view lead) {
   label_reader reader{labels};
   page_label_report report;
-  report.status = for_each_line(fd, [&reader](std::string_view line) { read_line(reader, line); });
+  report.status = for_each_line(
+      fd, [&reader](std::string_view line) { read_line(reader, line); }, kLineBlockSize, lead);
   if (report.status == page_text::read_status::unreadable) return report;
   close_range(reader, std::int64_t{reader.number_of_pages} + 1);
   report.number_of_pages = reader.number_of_pages;
@@ -224,6 +226,13 @@ page_label_report read_page_labels(const std::string& name, page_labels& labels,
   const page_label_report report = read_page_labels(fd, labels, page_labels_valid);
   ::close(fd);
   return report;
+}
+
+void add_rendered_labels(page_labels& labels, const std::vector<std::string>& rendered) {
+  // A label without a number part is its prefix alone.
+  for (const std::string& label : rendered) {
+    labels.push_back({label_count(labels), 1, 1, number_style::no_number, label});
+  }
 }
 
 std::string roman_label(std::int32_t n, bool lower_case) {

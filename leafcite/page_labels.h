@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page_scan.h"
@@ -96,8 +97,14 @@ std::uint64_t label_count(const page_labels& labels);
 page_label_report read_page_labels(const std::string& name, page_labels& labels,
                                    bool& page_labels_valid);
 
-// The same for a file that is already open; `fd` is not closed.
-page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid);
+// The same for a file that is already open; `fd` is not closed. `lead`
+// holds the file's first bytes when they were read from `fd` already.
+page_label_report read_page_labels(int fd, page_labels& labels, bool& page_labels_valid,
+                                   std::string_view lead = {});
+
+// Appends one label for each of `rendered`, in order, each label exactly
+// that text (the labels of a PDF, as a viewer shows them).
+void add_rendered_labels(page_labels& labels, const std::vector<std::string>& rendered);
 
 // The roman numeral of `n`. Numbers from 5000 on repeat the numerals of
 // n mod 5000, so 0 and 5000 give the empty text and 5001 gives "I"; up to

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "page_tally.h"
+
 namespace leafcite {
 
 namespace {
@@ -43,6 +45,9 @@ struct phrase_sink {
   }
 
   void on_formfeed() { ++page; }
+
+  page_text::page_tally tally{};
+  void on_block(char* data, std::size_t size) { tally.add(data, size); }
 
   // The token added last is forgotten with its run, so that a keyword that
   // comes back after other words is recorded again on its new page.
@@ -91,10 +96,13 @@ std::vector<page_text::word_id> sorted_phrases(const keyword_pages& result) {
 
 page_text::read_status scan_keyword_phrases(int fd, keyword_pages& result,
                                             const keyword_list& keywords, std::size_t block_size,
-                                            const page_text::word_rules& rules) {
+                                            const page_text::word_rules& rules,
+                                            std::string_view lead) {
   phrase_sink sink{keywords, result};
-  const page_text::read_status status = page_text::scan_page_text(fd, sink, rules, block_size);
+  const page_text::read_status status =
+      page_text::scan_page_text(fd, sink, rules, block_size, lead);
   if (!sink.phrase.empty()) sink.finish_run();
+  result.text_pages = sink.tally.pages();
   return status;
 }
 

@@ -53,6 +53,7 @@ struct page_list {
 struct keyword_pages {
   page_text::word_table phrases;
   std::vector<page_list> pages;
+  std::uint64_t text_pages = 0;  // the pages of the page text (page_tally.h)
 };
 
 // Adds `page` to `list` unless it is already there. Pages must come in
@@ -94,11 +95,13 @@ std::vector<page_text::word_id> sorted_phrases(const keyword_pages& result);
 // unreadable when the first read fails (nothing is recorded), read_error
 // when a later read fails (what was read is recorded as if the input ended
 // there), ok otherwise. `block_size` is the read size; tests make it tiny.
-// The text is cut into words under `rules`.
+// The text is cut into words under `rules`. `lead` holds the text's first
+// bytes when they were read from `fd` already; they are scanned first.
 page_text::read_status scan_keyword_phrases(int fd, keyword_pages& result,
                                             const keyword_list& keywords,
                                             std::size_t block_size = page_text::kBlockSize,
-                                            const page_text::word_rules& rules = {});
+                                            const page_text::word_rules& rules = {},
+                                            std::string_view lead = {});
 
 }  // namespace leafcite
 

@@ -1,7 +1,7 @@
 #include "running_heads.h"
 
+#include <array>
 #include <cstring>
-#include <deque>
 #include <memory>
 
 #include "fd_io.h"
@@ -15,17 +15,13 @@ namespace {
 using page_text::is_letter;
 using page_text::is_white_space;
 
-// A word made only of digits, or only of the letters of roman numerals: a
-// page number, which changes from page to page.
-bool is_page_number(std::string_view word) {
-  bool digits = true;
-  bool roman = true;
-  for (const char c : word) {
-    digits = digits && c >= '0' && c <= '9';
-    roman = roman && std::strchr("ivxlcdm", c) != nullptr && c != '\0';
-  }
-  return digits || roman;
-}
+// The letters of roman numerals: a word made only of them, or only of
+// digits, is a page number, which changes from page to page.
+constexpr std::array<bool, 256> kRomanLetter = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view("ivxlcdm")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
 bool holds_letter(std::string_view line, bool unicode) {
   for (const char c : line) {
@@ -34,12 +30,73 @@ bool holds_letter(std::string_view line, bool unicode) {
   return unicode && page_text::holds_unicode_letter(line);
 }
 
-// The candidates of one page.
+bool is_page_number(std::string_view word) {
+  bool digits = true;
+  bool roman = true;
+  for (const char c : word) {
+    const auto b = static_cast<unsigned char>(c);
+    digits = digits && b >= '0' && b <= '9';
+    roman = roman && kRomanLetter[page_text::to_lower(b)];
+  }
+  return digits || roman;
+}
+
+// The next word of `line` from `pos` on that is not a page number, as it
+// stands in the line; empty at the end of the line.
+std::string_view next_key_word(std::string_view line, std::size_t& pos) {
+  for (;;) {
+    while (pos < line.size() && is_white_space(static_cast<unsigned char>(line[pos]))) ++pos;
+    if (pos == line.size()) return {};
+    const std::size_t start = pos;
+    while (pos < line.size() && !is_white_space(static_cast<unsigned char>(line[pos]))) ++pos;
+    const std::string_view word = line.substr(start, pos - start);
+    if (!is_page_number(word)) return word;
+  }
+}
+
+// True when the keys of lines `a` and `b` are equal. The keys are never
+// made: the words are compared as they are read, so two lines that differ
+// early (nearly all of them) cost a few bytes each.
+bool same_key(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  std::size_t k = 0;
+  for (;;) {
+    const std::string_view x = next_key_word(a, i);
+    const std::string_view y = next_key_word(b, k);
+    if (x.size() != y.size()) return false;
+    if (x.empty()) return true;
+    for (std::size_t n = 0; n < x.size(); ++n) {
+      if (page_text::to_lower(static_cast<unsigned char>(x[n])) !=
+          page_text::to_lower(static_cast<unsigned char>(y[n]))) {
+        return false;
+      }
+    }
+  }
+}
+
+// A short sign of a line's key: its first word's first eight bytes,
+// lower-cased, and its length; 0 for an empty key. Lines of different signs
+// have different keys, so most pairs of lines are told apart by it alone.
+std::uint64_t key_sign(std::string_view line) {
+  std::size_t pos = 0;
+  const std::string_view word = next_key_word(line, pos);
+  if (word.empty()) return 0;
+  std::uint64_t sign = word.size() < 255 ? word.size() : 255;
+  for (std::size_t i = 0; i < word.size() && i < 7; ++i) {
+    sign = (sign << 8) | page_text::to_lower(static_cast<unsigned char>(word[i]));
+  }
+  return sign;
+}
+
+// The candidates of one page: its first and last lines with a letter, as
+// they stand in the text (the same line when it has only one).
 struct page_lines {
   bool has_lines = false;  // some line holds a letter
-  std::string first_key;
+  std::string first;
+  std::uint64_t first_sign = 0;  // key_sign of the first line
   index_span first_span;
-  std::string last_key;
+  std::string last;
+  std::uint64_t last_sign = 0;
   index_span last_span;
 };
 
@@ -47,49 +104,38 @@ class head_finder {
  public:
   head_finder(byte_spans& heads, bool unicode) : heads_(heads), unicode_(unicode) {}
 
-  // One line of the current page, the bytes [first, last] of the text. The
-  // view must stay valid until keep_line() or the end of the page, unless
-  // `transient`.
-  void on_line(std::string_view line, std::uint64_t first, bool transient) {
-    if (!holds_letter(line, unicode_)) return;
-    const index_span span{first, first + line.size() - 1};
-    if (!page_.has_lines) {
-      page_.has_lines = true;
-      page_.first_key = line_key(line);
-      page_.first_span = span;
-    }
-    // Whether it is the last is known only at the end of the page; it is
-    // copied only when its bytes are about to go.
-    page_.last_span = span;
-    if (transient) {
-      last_line_.assign(line);
-      last_view_ = {};
-    } else {
-      last_view_ = line;
-    }
+  bool has_first() const { return current().has_lines; }
+
+  // The first line of the current page that holds a letter, from byte
+  // `first` of the text.
+  void set_first(std::string_view line, std::uint64_t first) {
+    page_lines& page = current();
+    page.has_lines = true;
+    page.first.assign(line);
+    page.first_sign = key_sign(line);
+    page.first_span = {first, first + line.size() - 1};
   }
 
-  // The bytes of the lines seen so far are about to go.
-  void keep_line() {
-    if (last_view_.data() == nullptr) return;
-    last_line_.assign(last_view_);
-    last_view_ = {};
+  // A line of the current page that holds a letter and comes after every
+  // line given before.
+  void set_last(std::string_view line, std::uint64_t first) {
+    last_line_.assign(line);
+    current().last_span = {first, first + line.size() - 1};
   }
+
+  bool holds_letter(std::string_view line) const { return leafcite::holds_letter(line, unicode_); }
 
   void on_page_end() {
-    if (page_.has_lines) {
-      page_.last_key = line_key(last_view_.data() != nullptr ? last_view_ : last_line_);
+    page_lines& page = current();
+    if (page.has_lines) {
+      page.last.swap(last_line_);
+      page.last_sign = key_sign(page.last);
     }
-    last_view_ = {};
-    window_.push_back(std::move(page_));
-    page_ = page_lines();
     ++pages_;
-    // A page is judged once the two after it are known.
+    // A page is judged once the two after it are known; the slot of the
+    // page after those is free again (its strings keep their room).
     while (judged_ + 2 < pages_) judge(judged_++);
-    while (base_ + 2 < judged_) {
-      window_.pop_front();
-      ++base_;
-    }
+    current().has_lines = false;
   }
 
   void finish() {
@@ -97,18 +143,28 @@ class head_finder {
   }
 
  private:
-  const page_lines& at(std::uint64_t page) const { return window_[page - base_]; }
+  // The pages from judged_ - 2 to pages_ stay in the ring.
+  static constexpr std::uint64_t kRing = 8;
+  page_lines& current() { return ring_[pages_ % kRing]; }
+  const page_lines& current() const { return ring_[pages_ % kRing]; }
+  const page_lines& at(std::uint64_t page) const { return ring_[page % kRing]; }
 
-  // True when `key` is that of the first (or last) line of a page one or two
-  // away from `page`.
-  bool repeated(std::uint64_t page, const std::string& key, bool first) const {
-    if (key.empty()) return false;
+  // True when the first (or last) line of `page` has the key of the first
+  // (or last) line of a page one or two away from it.
+  bool repeated(std::uint64_t page, bool first) const {
+    const page_lines& lines = at(page);
+    const std::uint64_t sign = first ? lines.first_sign : lines.last_sign;
+    if (sign == 0) return false;
+    const std::string& line = first ? lines.first : lines.last;
     for (const std::int64_t step : {-2, -1, 1, 2}) {
       if (step < 0 && page < static_cast<std::uint64_t>(-step)) continue;
       const std::uint64_t other = page + static_cast<std::uint64_t>(step);
-      if (other < base_ || other >= pages_) continue;
-      const page_lines& lines = at(other);
-      if (lines.has_lines && (first ? lines.first_key : lines.last_key) == key) return true;
+      if (other >= pages_) continue;
+      const page_lines& near = at(other);
+      if (near.has_lines && (first ? near.first_sign : near.last_sign) == sign &&
+          same_key(line, first ? near.first : near.last)) {
+        return true;
+      }
     }
     return false;
   }
@@ -116,8 +172,8 @@ class head_finder {
   void judge(std::uint64_t page) {
     const page_lines& lines = at(page);
     if (!lines.has_lines) return;
-    const bool head = repeated(page, lines.first_key, true);
-    const bool foot = repeated(page, lines.last_key, false);
+    const bool head = repeated(page, true);
+    const bool foot = repeated(page, false);
     if (lines.first_span == lines.last_span) {
       if (head || foot) heads_.push_back(lines.first_span);
       return;
@@ -128,86 +184,177 @@ class head_finder {
 
   byte_spans& heads_;
   const bool unicode_;
-  page_lines page_;
-  std::string last_line_;          // the last line with a letter, kept
-  std::string_view last_view_;     // or still in the block, when not null
-  std::deque<page_lines> window_;  // the pages from base_ on
-  std::uint64_t base_ = 0;
-  std::uint64_t pages_ = 0;   // pages ended so far
-  std::uint64_t judged_ = 0;  // pages judged so far
+  std::array<page_lines, kRing> ring_{};  // by page index modulo kRing
+  std::string last_line_;                 // the last line with a letter so far
+  std::uint64_t pages_ = 0;               // pages ended so far
+  std::uint64_t judged_ = 0;              // pages judged so far
 };
 
 }  // namespace
 
-std::string line_key(std::string_view line) {
-  std::string key;
-  std::string word;
+void line_key(std::string_view line, std::string& key) {
+  key.clear();
+  // Each word is appended as it is read, lower-cased, and taken back when
+  // it ends as a page number: one pass over the line and no word copies.
+  std::size_t word_start = 0;
+  bool in_word = false;
+  bool digits = true;
+  bool roman = true;
   for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && !is_white_space(static_cast<unsigned char>(line[i]))) {
-      word.push_back(static_cast<char>(page_text::to_lower(static_cast<unsigned char>(line[i]))));
+    const unsigned char c = i < line.size() ? static_cast<unsigned char>(line[i]) : ' ';
+    if (!is_white_space(c)) {
+      if (!in_word) {
+        in_word = true;
+        digits = roman = true;
+        if (!key.empty()) key.push_back(' ');
+        word_start = key.size();
+      }
+      const unsigned char lower = page_text::to_lower(c);
+      digits = digits && c >= '0' && c <= '9';
+      roman = roman && kRomanLetter[lower];
+      key.push_back(static_cast<char>(lower));
       continue;
     }
-    if (!word.empty() && !is_page_number(word)) {
-      if (!key.empty()) key.push_back(' ');
-      key += word;
+    if (in_word && (digits || roman)) {
+      // The blank in front of the word goes with it.
+      key.resize(word_start == 0 ? 0 : word_start - 1);
     }
-    word.clear();
+    in_word = false;
   }
+}
+
+std::string line_key(std::string_view line) {
+  std::string key;
+  line_key(line, key);
   return key;
 }
+
+namespace {
+
+// Reads the page text block by block. Of each page only its first and its
+// last lines with a letter are wanted, so a page's lines are looked at from
+// its start until the first such line, and from its end (or the end of the
+// block) backwards until the last one; the lines between are never read.
+class page_reader {
+ public:
+  explicit page_reader(head_finder& finder) : finder_(finder) {}
+
+  // The next `n` bytes of the text.
+  void on_block(const char* data, std::size_t n) {
+    data_ = data;
+    std::size_t pos = 0;
+    for (;;) {
+      const void* ff = std::memchr(data + pos, page_text::kFormfeed, n - pos);
+      const std::size_t end =
+          ff == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(ff) - data);
+      segment(pos, end, ff != nullptr);
+      if (ff == nullptr) break;
+      finder_.on_page_end();
+      pos = end + 1;
+    }
+    offset_ += n;
+  }
+
+  // The end of the text ends its last page.
+  void finish() {
+    data_ = "";
+    segment(0, 0, true);
+    finder_.on_page_end();
+    finder_.finish();
+  }
+
+ private:
+  // The line data_[from, to), joined to the carried start of a line when
+  // it begins the segment; with the offset of its first byte.
+  std::string_view line(std::size_t from, std::size_t to, std::size_t segment_start,
+                        std::uint64_t& first) {
+    if (from == segment_start && !carry_.empty()) {
+      joined_.assign(carry_).append(data_ + from, to - from);
+      first = carry_start_;
+      return joined_;
+    }
+    first = offset_ + from;
+    return {data_ + from, to - from};
+  }
+
+  // The bytes data_[s, e) of the current page; `page_ends` when a formfeed
+  // follows them.
+  void segment(std::size_t s, std::size_t e, bool page_ends) {
+    std::uint64_t first = 0;
+    // Forwards to the first line with a letter, unless it has been found.
+    for (std::size_t from = s; !finder_.has_first();) {
+      const void* lf = std::memchr(data_ + from, '\n', e - from);
+      if (lf == nullptr && !page_ends) break;  // that line is not complete
+      const std::size_t to =
+          lf == nullptr ? e : static_cast<std::size_t>(static_cast<const char*>(lf) - data_);
+      const std::string_view text = line(from, to, s, first);
+      if (finder_.holds_letter(text)) finder_.set_first(text, first);
+      if (lf == nullptr) break;
+      from = to + 1;
+    }
+    // Backwards from the last complete line to the last with a letter.
+    const void* last_lf = memrchr(data_ + s, '\n', e - s);
+    const std::size_t complete_end =
+        page_ends ? e
+                  : (last_lf == nullptr
+                         ? s
+                         : static_cast<std::size_t>(static_cast<const char*>(last_lf) - data_));
+    if (page_ends || last_lf != nullptr) {
+      for (std::size_t to = complete_end;;) {
+        const void* lf = memrchr(data_ + s, '\n', to - s);
+        const std::size_t from =
+            lf == nullptr ? s : static_cast<std::size_t>(static_cast<const char*>(lf) - data_) + 1;
+        const std::string_view text = line(from, to, s, first);
+        if (finder_.holds_letter(text)) {
+          finder_.set_last(text, first);
+          break;
+        }
+        if (from == s) break;
+        to = from - 1;
+      }
+    }
+    // What is left of an unfinished line waits for the next block.
+    if (page_ends) {
+      carry_.clear();
+    } else if (last_lf != nullptr) {
+      const std::size_t from = complete_end + 1;
+      carry_.assign(data_ + from, e - from);
+      carry_start_ = offset_ + from;
+    } else {
+      if (carry_.empty()) carry_start_ = offset_ + s;
+      carry_.append(data_ + s, e - s);
+    }
+  }
+
+  head_finder& finder_;
+  const char* data_ = nullptr;
+  std::uint64_t offset_ = 0;  // of data_ in the text
+  std::string carry_;         // the start of a line that runs over a block end
+  std::uint64_t carry_start_ = 0;
+  std::string joined_;
+};
+
+}  // namespace
 
 page_text::read_status find_running_heads(int fd, byte_spans& heads, bool unicode,
                                           std::size_t block_size) {
   head_finder finder(heads, unicode);
+  page_reader reader(finder);
   std::unique_ptr<char[]> block(new char[block_size]);
-  std::string carry;         // the start of a line that runs over a block end
-  std::uint64_t offset = 0;  // of the block in the text
-  std::uint64_t line_start = 0;
   bool any_read = false;
-  page_text::read_status status = page_text::read_status::ok;
   for (;;) {
     const ssize_t got = page_text::read_block(fd, block.get(), block_size);
     if (got < 0) {
-      status = any_read ? page_text::read_status::read_error : page_text::read_status::unreadable;
-      break;
+      if (!any_read) return page_text::read_status::unreadable;
+      reader.finish();
+      return page_text::read_status::read_error;
     }
     any_read = true;
     if (got == 0) break;
-    const char* data = block.get();
-    const auto n = static_cast<std::size_t>(got);
-    std::size_t pos = 0;
-    while (pos < n) {
-      // A line ends at a line feed or a formfeed.
-      const void* lf = std::memchr(data + pos, '\n', n - pos);
-      std::size_t end =
-          lf == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-      const void* ff = std::memchr(data + pos, page_text::kFormfeed, end - pos);
-      if (ff != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(ff) - data);
-      if (end == n) {
-        carry.append(data + pos, n - pos);
-        break;
-      }
-      std::string_view line(data + pos, end - pos);
-      const bool carried = !carry.empty();
-      if (carried) {
-        carry.append(line);
-        line = carry;
-      }
-      finder.on_line(line, line_start, carried);
-      carry.clear();
-      if (data[end] == page_text::kFormfeed) finder.on_page_end();
-      pos = end + 1;
-      line_start = offset + pos;
-    }
-    finder.keep_line();
-    offset += n;
+    reader.on_block(block.get(), static_cast<std::size_t>(got));
   }
-  if (status != page_text::read_status::unreadable) {
-    finder.on_line(carry, line_start, true);
-    finder.on_page_end();
-    finder.finish();
-  }
-  return status;
+  reader.finish();
+  return page_text::read_status::ok;
 }
 
 }  // namespace leafcite

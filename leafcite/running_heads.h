@@ -21,7 +21,10 @@
 
 namespace leafcite {
 
-// The key of one line (see above).
+// The key of one line (see above), in `key`.
+void line_key(std::string_view line, std::string& key);
+
+// The key of one line, as a new string.
 std::string line_key(std::string_view line);
 
 // Reads the page text `fd` to its end and adds the byte spans of its running

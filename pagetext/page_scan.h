@@ -352,7 +352,7 @@ read_status scan_with_rules(Reader& reader, Sink& sink, const word_rules& rules,
                             std::size_t block_size) {
   if (rules.unicode) {
     unicode_scan_rules unicode{rules.unicode_split};
-    unicode_token_sink<Sink> normalising{sink};
+    unicode_token_sink<Sink> normalising{sink, unicode};
     return scan_blocks(reader, sink, normalising, unicode, block_size);
   }
   constexpr bool kLowerCase = !original_case<Sink>();
@@ -368,10 +368,13 @@ read_status scan_with_rules(Reader& reader, Sink& sink, const word_rules& rules,
 
 // Reads `fd` to its end in blocks of `block_size` bytes (tests use tiny
 // blocks to put block ends everywhere) and reports its words under the byte
-// rules to `sink`.
+// rules to `sink`. `lead` holds bytes of the input that were read from `fd`
+// already (to look at its first bytes, where it cannot be repositioned):
+// they are taken first, and count as a successful first read.
 template <class Sink>
-read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize) {
-  detail::fd_reader reader{fd};
+read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSize,
+                           std::string_view lead = {}) {
+  detail::fd_reader reader{fd, lead};
   detail::byte_scan_rules<!detail::original_case<Sink>()> rules;
   return detail::scan_blocks(reader, sink, sink, rules, block_size);
 }
@@ -379,8 +382,8 @@ read_status scan_page_text(int fd, Sink& sink, std::size_t block_size = kBlockSi
 // scan_page_text under `rules`.
 template <class Sink>
 read_status scan_page_text(int fd, Sink& sink, const word_rules& rules,
-                           std::size_t block_size = kBlockSize) {
-  detail::fd_reader reader{fd};
+                           std::size_t block_size = kBlockSize, std::string_view lead = {}) {
+  detail::fd_reader reader{fd, lead};
   return detail::scan_with_rules(reader, sink, rules, block_size);
 }
 

@@ -97,10 +97,20 @@ struct unicode_scan_rules {
   static constexpr bool kHoldsTail = true;
   const unicode_split_chars& split;
   bool letter_before = false;
+  // Whether the block being scanned holds a byte of 0x80 or more, and
+  // whether the token being reported was carried over from an earlier
+  // block: a token can need normalising only then.
+  bool block_high = false;
+  bool carried = false;
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
-    classify_unicode_block(data, n, white, letters, split, letter_before);
+    block_high = classify_unicode_block(data, n, white, letters, split, letter_before);
   }
-  std::string_view word_token(char* raw, std::size_t size) { return unicode_word_token(raw, size); }
+  std::string_view word_token(char* raw, std::size_t size) {
+    carried = true;
+    return unicode_word_token(raw, size);
+  }
+  // True when `token`, just found, is ASCII alone.
+  bool ascii_token(std::string_view token);
 };
 
 // True when the token's bytes are all below 0x80; it has sixteen readable
@@ -120,22 +130,29 @@ inline bool is_ascii_token(std::string_view token) {
   return ((a | b) & 0x8080808080808080ULL) == 0;
 }
 
+inline bool unicode_scan_rules::ascii_token(std::string_view token) {
+  const bool from_carry = carried;
+  carried = false;
+  return (!block_high && !from_carry) || is_ascii_token(token);
+}
+
 // Normalises the tokens of the Unicode rules before `inner` sees them. A
 // token of ASCII alone is already normal (lower-cased, and utf8proc's
 // normalisation leaves ASCII letters and the other ASCII bytes between
 // them as they are), so only tokens with a byte of 0x80 or more are
-// normalised.
+// normalised; in a block of ASCII alone no token is even tested.
 template <class Inner>
 struct unicode_token_sink {
   static constexpr bool kEveryWord = Inner::kEveryWord;
   static constexpr bool kWordCuts = wants_cuts<Inner>();
   Inner& inner;
+  unicode_scan_rules& rules;
   token_normaliser normaliser{};
 
   // For an inner sink that wants the cuts: the token normalised, the cuts
   // as they were.
   void on_word(std::string_view token, word_cuts cuts) {
-    if (is_ascii_token(token)) {
+    if (rules.ascii_token(token)) {
       inner.on_word(token, cuts);
       return;
     }
@@ -143,7 +160,7 @@ struct unicode_token_sink {
   }
 
   void on_word(std::string_view token) {
-    if (is_ascii_token(token)) {
+    if (rules.ascii_token(token)) {
       inner.on_word(token);
       return;
     }
@@ -160,9 +177,17 @@ struct unicode_token_sink {
 };
 
 // Where scan_blocks reads from: a file descriptor, or bytes in memory.
+// Reads `fd`, after the bytes of `lead`, which were read from it already.
 struct fd_reader {
   int fd;
-  ssize_t read(char* buffer, std::size_t size) { return read_block(fd, buffer, size); }
+  std::string_view lead{};
+  ssize_t read(char* buffer, std::size_t size) {
+    if (lead.empty()) return read_block(fd, buffer, size);
+    const std::size_t n = lead.size() < size ? lead.size() : size;
+    std::memcpy(buffer, lead.data(), n);
+    lead.remove_prefix(n);
+    return static_cast<ssize_t>(n);
+  }
 };
 
 struct memory_reader {

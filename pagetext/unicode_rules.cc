@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "page_text.h"
 
 namespace page_text {
@@ -73,8 +77,18 @@ inline bool bit_at(const std::uint64_t* bits, std::size_t i) {
   return ((bits[i >> 6] >> (i & 63)) & 1) != 0;
 }
 
-inline bool group_has_high_byte(const unsigned char* p) {
-  return !is_ascii(reinterpret_cast<const char*>(p), 64);
+// One bit for each of the 64 bytes at `p` that is 0x80 or more.
+inline std::uint64_t high_bytes(const unsigned char* p) {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  for (unsigned part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(v))} << (16 * part);
+  }
+#else
+  for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] >> 7} << i;
+#endif
+  return mask;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -202,29 +216,45 @@ bool classify_unicode_block(char* data, std::size_t size, std::uint64_t* white,
   }
   const unsigned char* bmp = bmp_classes();
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  const bool split_others = !split.others.empty();
   bool any_high = false;
   std::size_t pos = 0;  // the first byte not decoded yet
   for (std::size_t base = 0; base < size; base += 64) {
     // The padding after the data is blanks, so a whole group can be read.
-    if (!group_has_high_byte(bytes + base)) continue;
+    const std::uint64_t high = high_bytes(bytes + base);
+    if (high == 0) continue;
     any_high = true;
     std::size_t p = pos > base ? pos : base;
     const std::size_t end = std::min(base + 64, size);
     while (p < end) {
+      // The ASCII bytes are classified by classify_block: go to the next
+      // byte of 0x80 or more.
+      const std::uint64_t ahead = high & (~std::uint64_t{0} << (p - base));
+      if (ahead == 0) break;
+      p = base + static_cast<std::size_t>(__builtin_ctzll(ahead));
+      if (p >= end) break;
       const unsigned char b = bytes[p];
-      if (b < 0x80) {  // classified by classify_block
-        ++p;
-        continue;
+      char32_t code;
+      unsigned length;
+      bool valid = true;
+      if (b >= 0xC2 && b <= 0xDF && p + 1 < size && (bytes[p + 1] & 0xC0u) == 0x80) {
+        // Two bytes, as for every Latin, Greek and Cyrillic letter.
+        code = ((b & 0x1Fu) << 6) | (bytes[p + 1] & 0x3Fu);
+        length = 2;
+      } else {
+        const utf8_char c = decode_utf8(bytes + p, size - p);
+        code = c.code;
+        length = c.length;
+        valid = c.valid;
       }
-      const utf8_char c = decode_utf8(bytes + p, size - p);
-      const std::size_t last = p + c.length - 1;
-      if (!c.valid) {
+      const std::size_t last = p + length - 1;
+      if (!valid) {
         if (split.invalid_bytes[b]) set_bit(white, p);
-      } else if (!split.others.empty() &&
-                 std::binary_search(split.others.begin(), split.others.end(), c.code)) {
+      } else if (split_others &&
+                 std::binary_search(split.others.begin(), split.others.end(), code)) {
         set_bit(white, last);
       } else {
-        switch (class_of(c.code, bmp)) {
+        switch (class_of(code, bmp)) {
           case kWhiteChar:
             set_bit(white, last);
             break;
@@ -238,9 +268,9 @@ bool classify_unicode_block(char* data, std::size_t size, std::uint64_t* white,
             break;
         }
       }
-      p += c.length;
+      p += length;
     }
-    pos = p;
+    pos = p > pos ? p : pos;
   }
   if (size > 0) letter_before = bit_at(letters, size - 1);
   return any_high;

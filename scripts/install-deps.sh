@@ -1,12 +1,12 @@
 #!/bin/sh
 # Installs, on a Debian machine, the packages that building and testing need
-# and that the machine lacks: a C++20 compiler, CMake, GoogleTest and
-# utf8proc, plus any further packages named as arguments (for example
-# poppler-utils).
+# and that the machine lacks: a C++20 compiler, CMake, pkg-config, GoogleTest,
+# utf8proc and poppler's C++ interface (for reading PDF files), plus any
+# further packages named as arguments (for example poppler-utils).
 # Packages already present are left alone; nothing is installed when all are.
 set -eu
 
-wanted="g++ cmake make libgtest-dev libutf8proc-dev $*"
+wanted="g++ cmake make pkg-config libgtest-dev libutf8proc-dev libpoppler-cpp-dev $*"
 missing=""
 for package in $wanted; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then

@@ -2,7 +2,8 @@
 //
 //   termsift [options] <window size> <report style> <filename>
 //
-// Reads the page text (a file, or standard input for "-"), counts its words
+// Reads the page text (a file, or standard input for "-"; a PDF is read as
+// the page text that the PDF page source makes of it), counts its words
 // page by page, selects the words concentrated in some window of
 // consecutive pages, and writes the reports that the report style names.
 // Exit status 0 when the reports were written, 1 otherwise.
@@ -19,6 +20,7 @@
 #include "keyword_selection.h"
 #include "long_options.h"
 #include "messages.h"
+#include "page_input.h"
 #include "reports.h"
 #include "stop_words.h"
 #include "word_counts.h"
@@ -75,10 +77,15 @@ int run(const std::vector<std::string_view>& args) {
     if (read == stop_words_status::empty) return fail("no stop words in: " + list);
   }
 
-  // 3, 4: the input, and what is read of it when.
-  const int fd = open_input(name);
-  if (fd < 0) return open_error(name);
-  const page_text::unique_fd opened_file(name == "-" ? -1 : fd);
+  // 3, 4: the input, and what is read of it when. A PDF is read as its page
+  // text, which the PDF page source makes first.
+  const int opened = open_input(name);
+  if (opened < 0) return open_error(name);
+  const page_text::unique_fd opened_file(name == "-" ? -1 : opened);
+  const page_text::page_input input =
+      page_text::open_page_input(opened, name == "-" ? std::string() : name, {});
+  if (input.is_pdf && !report_pdf_status(input.pdf, name)) return 1;
+  const int fd = input.fd;
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
   input_plan plan;
   if (!plan_input(fd, *style, plan)) return fail("unable to keep a copy of the input: " + name);
@@ -89,6 +96,7 @@ int run(const std::vector<std::string_view>& args) {
   count_options counting = weighing_options(requested);
   counting.copy_fd = plan.copy.get();
   counting.rules = &rules;
+  counting.lead = input.lead;
   const count_result counted = count_page_words(fd, text, counting);
   if (counted.read == page_text::read_status::unreadable) return open_error(name);
   if (counted.read == page_text::read_status::read_error) {

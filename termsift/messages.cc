@@ -38,4 +38,24 @@ int write_usage() {
   return 1;
 }
 
+bool report_pdf_status(page_text::pdf_status status, std::string_view name) {
+  switch (status) {
+    case page_text::pdf_status::ok:
+      return true;
+    case page_text::pdf_status::no_text:
+      write_message("warning: the PDF has no text: " + std::string(name));
+      return true;
+    case page_text::pdf_status::unreadable:
+      write_message("error: unable to read PDF: " + std::string(name));
+      return false;
+    case page_text::pdf_status::unsupported:
+      write_message("error: this build cannot read PDF files");
+      return false;
+    case page_text::pdf_status::io_error:
+      write_message("error: unable to read file: " + std::string(name));
+      return false;
+  }
+  return false;
+}
+
 }  // namespace termsift

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "pdf_source.h"
+
 namespace termsift {
 
 // The usage text, as written to standard error on wrong use of the command
@@ -19,6 +21,10 @@ void write_message(std::string_view line);
 
 // Writes the usage text to standard error; returns the exit status 1.
 int write_usage();
+
+// Writes the message for a PDF input `name` that was read with `status`,
+// if it has one; false when the run ends there, with exit status 1.
+bool report_pdf_status(page_text::pdf_status status, std::string_view name);
 
 }  // namespace termsift
 

@@ -188,9 +188,10 @@ count_result count_page_words(int fd, counted_text& text, const count_options& o
                      .final_at_distinct_words = options.final_at_distinct_words};
   sink.totals.cover(page_text::word_count(text.words));
   count_result result;
-  result.read = options.rules == nullptr
-                    ? page_text::scan_page_text(fd, sink, options.block_size)
-                    : page_text::scan_page_text(fd, sink, *options.rules, options.block_size);
+  result.read =
+      options.rules == nullptr
+          ? page_text::scan_page_text(fd, sink, options.block_size, options.lead)
+          : page_text::scan_page_text(fd, sink, *options.rules, options.block_size, options.lead);
   sink.drain();
   // A last page on which nothing was counted is dropped, so the formfeed
   // that ends the last page does not add an empty page.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page_scan.h"
@@ -76,6 +77,10 @@ struct count_options {
   std::uint64_t final_at_distinct_words = 0;
   // The word rules of the page text; the byte rules when null.
   const page_text::word_rules* rules = nullptr;
+  // The input's first bytes when they were read from `fd` already (input
+  // that cannot be repositioned, looked at to tell a PDF from page text);
+  // they are counted, and copied, first.
+  std::string_view lead{};
 };
 
 struct count_result {

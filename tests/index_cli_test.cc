@@ -218,6 +218,7 @@ TEST(IndexOptions, Ranges) {
        data_file(2, {label_range(1, "DecimalArabicNumerals")}),
        "index, 1\xE2\x80\x93"
        "2, ERROR, ERROR\n\n",
+       "Warning: the page text has 4 pages, the page labels are for 2 pages\n"
        "Error: page_labels index out of range\nError: page_labels index out of range\n"},
   });
 }
@@ -243,6 +244,12 @@ TEST(IndexOptions, TsvAndIdxFormats) {
        "index",
        labels,
        kBom + "index\tPart A-1 to Part A-3\n"},
+      // A tab in a label prefix would make a third field: it is a blank.
+      {{"--format=tsv"},
+       "index",
+       "index",
+       data_file(1, {label_range(1, "DecimalArabicNumerals", "A\tB-")}),
+       kBom + "index\tA B-1\n"},
       // Nothing found: the byte-order mark alone.
       {{"--format=tsv"}, "x", "index", "", kBom},
       {{"--format=idx"},
@@ -273,6 +280,7 @@ TEST(IndexOptions, TsvAndIdxFormats) {
        "index",
        data_file(1, {}),
        "\\indexentry{index}{1}\n\\indexentry{index}{ERROR}\n",
+       "Warning: the page text has 2 pages, the page labels are for 1 pages\n"
        "Error: page_labels index out of range\n"
        "Warning: makeindex cannot read the page label: ERROR\n"},
       // makeindex's and TeX's special characters in headings.
@@ -525,6 +533,40 @@ TEST(IndexOptions, IndexIsTheRecommendedSet) {
        "5\ntube, 2, 3, 5\n"
        "wick, 2, 3\nwick tube, 3\n\n",
        "Warning: keyword not found: care\nWarning: keyword not found: nowhere\n"},
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Does --skip-running-heads read a page text that cannot be read twice, such
+// as a pipe, as it reads a file?
+TEST(IndexOptions, RunningHeadsOfAPipe) {
+  const std::string dir = cli::scratch_dir();
+  const std::string keywords = cli::write_file(dir, "keywords.txt", "lamps\nlantern\nsignal\n");
+  const run_result r = run(kLeafcite, {"--skip-running-heads", "/dev/stdin", keywords},
+                           cli::stdin_source::pipe(kHeadedPages));
+  EXPECT_EQ(r.out, "lamps, 4\nlantern, 1, 3\nsignal lantern, 2\n\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+// Do the options work under the word rules of --unicode and --split-at?
+TEST(IndexOptions, UnderTheWordRules) {
+  expect_cases({
+      {{"--unicode", "--stop-at-punctuation", "--each-keyword"},
+       "\xC3\x96l. Kanne \xC3\x96l Kanne",
+       "\xC3\xB6l\nkanne",
+       "",
+       "kanne, 1\nkanne \xC3\xB6l kanne, 1\n\xC3\xB6l, 1\n\n"},
+      // A --split-at character in a keyword line can never be matched.
+      {{"--split-at=-", "--check-keywords"},
+       "e-mail",
+       "e-mail\nmail",
+       "",
+       "mail, 1\n\n",
+       "Warning: keyword can never match: e-mail\n"},
   });
 }
 

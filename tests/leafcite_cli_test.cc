@@ -203,7 +203,8 @@ TEST_F(LeafciteRun, LabelsOfTheDataFileAreInForce) {
 }
 
 TEST_F(LeafciteRun, PagesWithoutALabelPrintError) {
-  // Three labels in force, a text of five pages.
+  // Three labels in force, a text of five pages: the counts are reported
+  // once the text is read, and each page without a label with its line.
   const std::string text = file("doc.txt", "index\n\fpage\n\fx\n\findex\n\fpage index\n\f");
   const std::string keywords = file("keywords.txt", "index\npage\n");
   const std::string data = file("doc.data",
@@ -216,9 +217,43 @@ TEST_F(LeafciteRun, PagesWithoutALabelPrintError) {
              "page, B\n"
              "page index, ERROR\n"
              "\n",
+             "Warning: the page text has 5 pages, the page labels are for 3 pages\n"
              "Error: page_labels index out of range\n"
              "Error: page_labels index out of range\n",
              0);
+}
+
+// Are the pages of the page text counted as the formfeeds, and one more for
+// text after the last, when they are weighed against the labels in force?
+TEST_F(LeafciteRun, PageTextAndLabelsForAnotherNumberOfPages) {
+  const std::string keywords = file("keywords.txt", "index\n");
+  const std::string data = file("doc.data", "NumberOfPages: 2\n");
+  const std::string warning = "Warning: the page text has ";
+  const struct {
+    std::string text;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"index\fx\f", "index, 1\n\n", ""},
+      {"index\fx", "index, 1\n\n", ""},
+      {"index\fx\f \n\t\r\v", "index, 1\n\n", ""},
+      {"\f\f", "\n", ""},
+      {"index\fx\f.", "index, 1\n\n", warning + "3 pages, the page labels are for 2 pages\n"},
+      {"index\fx\f\nindex", "index, 1, ERROR\n\n",
+       warning + "3 pages, the page labels are for 2 pages\n"
+                 "Error: page_labels index out of range\n"},
+      {"index", "index, 1\n\n", warning + "1 pages, the page labels are for 2 pages\n"},
+      {"", "\n", warning + "0 pages, the page labels are for 2 pages\n"},
+      {" \n", "\n", warning + "0 pages, the page labels are for 2 pages\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("[" + c.text + "]");
+    const std::string text = file("doc.txt", c.text);
+    expect_run(run(kLeafcite, {text, keywords, data}), c.out, c.err, 0);
+    // Labels that are not in force are not weighed.
+    expect_run(run(kLeafcite, {text, keywords}),
+               c.out.find("ERROR") == std::string::npos ? c.out : "index, 1, 3\n\n", "", 0);
+  }
 }
 
 TEST_F(LeafciteRun, LabelMessagesAndPageNumbersWhenLabelsDoNotFit) {
@@ -232,13 +267,14 @@ TEST_F(LeafciteRun, LabelMessagesAndPageNumbersWhenLabelsDoNotFit) {
   const std::string kNotParsed = "Warning: page labels not parsed from data file.\n";
   const Case cases[] = {
       // Two labels made in the unknown style get decimal numbers; the labels
-      // fit, so they are in force.
+      // fit, so they are in force, though for one page more than the text has.
       {"NumberOfPages: 4\n"
        "PageLabelNewIndex: 1\nPageLabelNumStyle: Arabic\n"
        "PageLabelNewIndex: 3\nPageLabelStart: 10\nPageLabelNumStyle: DecimalArabicNumerals\n",
        "index, 1, 10\n\n",
        "Error: page label style not given; defaulting to numbers\n"
-       "Error: page label style not given; defaulting to numbers\n"},
+       "Error: page label style not given; defaulting to numbers\n"
+       "Warning: the page text has 3 pages, the page labels are for 4 pages\n"},
       // Labels that do not fit are not used: pages print as numbers.
       {"NumberOfPages: 2\nPageLabelNewIndex: 1\nPageLabelStart: 7\nPageLabelNewIndex: 5\n",
        "index, 1, 3\n\n", kNotParsed + "Num Pages: 2, Num Labels: 4\n"},
@@ -311,7 +347,8 @@ TEST_F(LeafciteRun, HugeNumbersInTheDataFileCostNothing) {
                                 "PageLabelNewIndex: 1\nPageLabelNumStyle: UppercaseRomanNumerals\n"
                                 "PageLabelNewIndex: 3\nPageLabelStart: 4999\n"
                                 "PageLabelNewIndex: 1000000000\nPageLabelNumStyle: NoNumber\n");
-  expect_run(run(kLeafcite, {text, keywords, many}), "index, I, MMMMCMXCIX\n\n", "", 0);
+  expect_run(run(kLeafcite, {text, keywords, many}), "index, I, MMMMCMXCIX\n\n",
+             "Warning: the page text has 3 pages, the page labels are for 2000000000 pages\n", 0);
 
   // A letter label of label number 1,500,000,000 is 57,692,308 letters long.
   const std::string letters = file("letters.data",

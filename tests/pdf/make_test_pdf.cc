@@ -1,7 +1,8 @@
 // make_test_pdf: writes a small PDF with page labels, and the document data
-// file that describes it, for the end-to-end test of the whole pipeline.
+// file that describes it, for the end-to-end tests of the whole pipeline.
 //
-//   make_test_pdf <pdf file> <data file>
+//   make_test_pdf [--pages=N] [--no-text] [--cropped] [--damaged-page]
+//                 <pdf file> <data file>
 //
 // The document is a 13-page handbook: an unnumbered cover, front matter
 // numbered i to iii, a body numbered 1 to 6, and an appendix numbered A-1 to
@@ -11,8 +12,19 @@
 // the same ranges in the layout of docwright's dump_data output. Both are
 // written from the tables below, so they cannot disagree.
 //
+// The options make the variants that the tests need:
+//   --pages=N       only the first N pages (1 to 13), labels and bookmarks
+//                   cut to match
+//   --no-text       every page a grey rectangle, without any text (a scan)
+//   --cropped       every page has a CropBox that leaves out its foot (the
+//                   note and the label) and the start of every line, and
+//                   pages 2, 3 and 4 are turned by 90, 180 and 270 degrees
+//   --damaged-page  the page tree names an object that does not exist in
+//                   place of page 3
+//
 // Exit status 0 when both files were written, 1 otherwise.
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -91,6 +103,14 @@ constexpr std::string_view kFileId = "6c616d70726f6f6d68616e64626f6f6b";
 constexpr int kWidth = 420;  // A5, in points
 constexpr int kHeight = 595;
 
+// The variant of the document to write.
+struct variant {
+  int pages = 13;
+  bool no_text = false;
+  bool cropped = false;
+  bool damaged_page = false;
+};
+
 // Appends to `out` the pieces of some PDF or data file syntax: text as it
 // stands, numbers in decimal.
 void add_piece(std::string& out, std::string_view text) { out += text; }
@@ -147,7 +167,8 @@ std::string pdf_string(std::string_view text) {
   return out + ")";
 }
 
-std::string content_stream(int page) {
+std::string content_stream(int page, const variant& v) {
+  if (v.no_text) return "0.8 g\n50 50 320 495 re\nf\n";
   std::string s = "BT\n/F1 11 Tf\n15 TL\n50 540 Td\n";
   for (std::string_view line : kPages[static_cast<std::size_t>(page - 1)]) {
     if (!line.empty()) append(s, pdf_string(line), " Tj\n");
@@ -167,20 +188,32 @@ std::string_view style_name(std::string_view pdf_style) {
   return "NoNumber";
 }
 
+// The bookmarks that point into the first `pages` pages.
+std::vector<bookmark> bookmarks_within(int pages) {
+  std::vector<bookmark> kept;
+  for (const bookmark& b : kBookmarks) {
+    if (b.page <= pages) kept.push_back(b);
+  }
+  return kept;
+}
+
 // The PDF, with its cross-reference table of byte offsets.
-std::string make_pdf() {
-  const int pages = static_cast<int>(kPages.size());
-  const int bookmarks = static_cast<int>(std::size(kBookmarks));
+std::string make_pdf(const variant& v) {
+  const int pages = v.pages;
+  const std::vector<bookmark> marks = bookmarks_within(pages);
+  const int bookmarks = static_cast<int>(marks.size());
   // Objects: 1 catalog, 2 page tree, 3 font, 4 outline root, 5 document
   // information, then the bookmarks, then each page and its contents.
   const int first_bookmark = 6;
   const int first_page = first_bookmark + bookmarks;
   const auto page_object = [&](int page) { return first_page + 2 * (page - 1); };
   const auto ref = [](int object) { return cat(object, " 0 R"); };
+  const int missing_object = first_page + 2 * pages + 100;
 
   std::vector<std::string> objects;
   std::string labels;
   for (const label_range& r : kRanges) {
+    if (r.first_page > pages) continue;
     append(labels, " ", r.first_page - 1, " <<");
     if (!r.style.empty()) append(labels, " /S /", r.style);
     if (r.has_prefix) append(labels, " /P ", pdf_string(r.prefix));
@@ -189,15 +222,22 @@ std::string make_pdf() {
   objects.push_back(cat("<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R /PageLabels << /Nums [",
                         labels, " ] >> >>"));
   std::string kids;
-  for (int page = 1; page <= pages; ++page) append(kids, " ", ref(page_object(page)));
+  for (int page = 1; page <= pages; ++page) {
+    const bool damaged = v.damaged_page && page == 3;
+    append(kids, " ", ref(damaged ? missing_object : page_object(page)));
+  }
   objects.push_back(cat("<< /Type /Pages /Kids [", kids, " ] /Count ", pages, " >>"));
   objects.push_back(
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  objects.push_back(cat("<< /Type /Outlines /First ", ref(first_bookmark), " /Last ",
-                        ref(first_bookmark + bookmarks - 1), " /Count ", bookmarks, " >>"));
+  if (bookmarks == 0) {
+    objects.push_back("<< /Type /Outlines /Count 0 >>");
+  } else {
+    objects.push_back(cat("<< /Type /Outlines /First ", ref(first_bookmark), " /Last ",
+                          ref(first_bookmark + bookmarks - 1), " /Count ", bookmarks, " >>"));
+  }
   objects.push_back(cat("<< /Title ", pdf_string(kTitle), " /Producer (make_test_pdf) >>"));
   for (int i = 0; i < bookmarks; ++i) {
-    const bookmark& b = kBookmarks[i];
+    const bookmark& b = marks[static_cast<std::size_t>(i)];
     std::string item = cat("<< /Title ", pdf_string(b.title), " /Parent 4 0 R");
     if (i > 0) append(item, " /Prev ", ref(first_bookmark + i - 1));
     if (i + 1 < bookmarks) append(item, " /Next ", ref(first_bookmark + i + 1));
@@ -205,10 +245,15 @@ std::string make_pdf() {
     objects.push_back(item);
   }
   for (int page = 1; page <= pages; ++page) {
-    objects.push_back(cat("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ", kWidth, " ", kHeight,
-                          "] /Resources << /Font << /F1 3 0 R >> >> /Contents ",
+    std::string boxes = cat("/MediaBox [0 0 ", kWidth, " ", kHeight, "]");
+    if (v.cropped) {
+      append(boxes, " /CropBox [60 100 ", kWidth - 20, " ", kHeight - 35, "]");
+      if (page >= 2 && page <= 4) append(boxes, " /Rotate ", 90 * (page - 1));
+    }
+    objects.push_back(cat("<< /Type /Page /Parent 2 0 R ", boxes,
+                          " /Resources << /Font << /F1 3 0 R >> >> /Contents ",
                           ref(page_object(page) + 1), " >>"));
-    const std::string stream = content_stream(page);
+    const std::string stream = content_stream(page, v);
     objects.push_back(cat("<< /Length ", stream.size(), " >>\nstream\n", stream, "endstream"));
   }
 
@@ -235,22 +280,23 @@ std::string make_pdf() {
 // The document data file, in the order in which docwright writes its
 // blocks: document information, file identifiers, the page count,
 // bookmarks, page media, label ranges.
-std::string make_data() {
+std::string make_data(const variant& v) {
   std::string d;
   append(d, "InfoBegin\nInfoKey: Title\nInfoValue: ", kTitle, "\n");
   append(d, "InfoBegin\nInfoKey: Producer\nInfoValue: make_test_pdf\n");
   append(d, "PdfID0: ", kFileId, "\nPdfID1: ", kFileId, "\n");
-  append(d, "NumberOfPages: ", kPages.size(), "\n");
-  for (const bookmark& b : kBookmarks) {
+  append(d, "NumberOfPages: ", v.pages, "\n");
+  for (const bookmark& b : bookmarks_within(v.pages)) {
     append(d, "BookmarkBegin\nBookmarkTitle: ", b.title,
            "\nBookmarkLevel: 1\nBookmarkPageNumber: ", b.page, "\n");
   }
-  for (std::size_t page = 1; page <= kPages.size(); ++page) {
+  for (int page = 1; page <= v.pages; ++page) {
     append(d, "PageMediaBegin\nPageMediaNumber: ", page,
            "\nPageMediaRotation: 0\nPageMediaRect: 0 0 ", kWidth, " ", kHeight,
            "\nPageMediaDimensions: ", kWidth, " ", kHeight, "\n");
   }
   for (const label_range& r : kRanges) {
+    if (r.first_page > v.pages) continue;
     append(d, "PageLabelBegin\nPageLabelNewIndex: ", r.first_page, "\nPageLabelStart: ", r.start,
            "\n");
     // An empty prefix is written as the key and one blank.
@@ -270,11 +316,32 @@ bool write_file(const char* name, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: make_test_pdf <pdf file> <data file>\n", stderr);
+  variant v;
+  int arg = 1;
+  for (; arg < argc && std::string_view(argv[arg]).starts_with("--"); ++arg) {
+    const std::string_view option = argv[arg];
+    if (option.starts_with("--pages=")) {
+      v.pages = std::atoi(argv[arg] + 8);
+    } else if (option == "--no-text") {
+      v.no_text = true;
+    } else if (option == "--cropped") {
+      v.cropped = true;
+    } else if (option == "--damaged-page") {
+      v.damaged_page = true;
+    } else {
+      v.pages = 0;  // an unknown option: the usage below
+      break;
+    }
+  }
+  if (argc - arg != 2 || v.pages < 1 || v.pages > static_cast<int>(kPages.size())) {
+    std::fputs(
+        "usage: make_test_pdf [--pages=N] [--no-text] [--cropped] [--damaged-page] "
+        "<pdf file> <data file>\n",
+        stderr);
     return 1;
   }
-  for (const auto& [name, bytes] : {std::pair{argv[1], make_pdf()}, {argv[2], make_data()}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{argv[arg], make_pdf(v)}, {argv[arg + 1], make_data(v)}}) {
     if (!write_file(name, bytes)) {
       std::fprintf(stderr, "make_test_pdf: unable to write %s\n", name);
       return 1;

@@ -1,15 +1,15 @@
-// The whole pipeline on a real PDF: make_test_pdf writes a PDF with page
-// labels and its document data file, Debian's pdftotext (poppler-utils)
-// converts the PDF to page text, termsift picks out the keywords, and
-// leafcite cites them under the PDF's own page labels.
+// The whole pipeline on a real PDF through a converter: make_test_pdf
+// writes a PDF with page labels and its document data file, Debian's
+// pdftotext (poppler-utils) converts the PDF to page text, termsift picks
+// out the keywords, and leafcite cites them under the PDF's own page labels,
+// read from the data file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pdf_fixture.h"
 #include "run_program.h"
 
 namespace {
@@ -19,60 +19,12 @@ using cli::run_result;
 
 const std::string kTermsift = TERMSIFT_BIN;
 const std::string kLeafcite = LEAFCITE_BIN;
-const std::string kMakeTestPdf = MAKE_TEST_PDF_BIN;
-
-// The labels of the 13 pages of make_test_pdf's handbook: an unnumbered
-// cover, roman front matter, a body numbered from 1, an appendix with a
-// prefix.
-const std::vector<std::string> kLabels = {"",  "i", "ii", "iii", "1",   "2",  "3",
-                                          "4", "5", "6",  "A-1", "A-2", "A-3"};
-
-// The full name of `program` in a directory of the PATH, or empty.
-std::string find_on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "";
-  while (!dirs.empty()) {
-    const std::size_t colon = dirs.find(':');
-    const std::string dir(dirs.substr(0, colon));
-    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-// The PDF and its data file, made once, and the PDF's page text.
-struct document {
-  std::string pdftotext;  // empty when pdftotext is not installed
-  std::string pdf;
-  std::string data;
-  std::string text;  // the name of the page text file
-  run_result made;
-  run_result converted;
-};
-
-const document& handbook() {
-  static const document doc = [] {
-    document d;
-    const std::string dir = cli::scratch_dir();
-    d.pdf = dir + "/handbook.pdf";
-    d.data = dir + "/handbook.data";
-    d.text = dir + "/handbook.txt";
-    d.pdftotext = find_on_path("pdftotext");
-    d.made = run(kMakeTestPdf, {d.pdf, d.data});
-    if (!d.pdftotext.empty() && d.made.status == 0) {
-      d.converted = run(d.pdftotext, {d.pdf, d.text});
-    }
-    return d;
-  }();
-  return doc;
-}
 
 struct PdfPipeline : ::testing::Test {
-  const document& doc = handbook();
+  const pdf_fixture::document& doc = pdf_fixture::handbook();
 
   void SetUp() override {
-    if (doc.pdftotext.empty()) {
+    if (pdf_fixture::pdftotext().empty()) {
       GTEST_SKIP() << "pdftotext is not on the PATH; install Debian's poppler-utils "
                       "to run the pipeline on a real PDF";
     }
@@ -89,7 +41,7 @@ struct PdfPipeline : ::testing::Test {
 TEST_F(PdfPipeline, ConverterWritesEveryPageWithItsLabel) {
   const std::string data = cli::read_file(doc.data);
   EXPECT_NE(data.find("\nNumberOfPages: 13\n"), std::string::npos) << data;
-  const std::string pdfinfo = find_on_path("pdfinfo");
+  const std::string pdfinfo = pdf_fixture::find_on_path("pdfinfo");
   if (!pdfinfo.empty()) {
     const run_result info = run(pdfinfo, {doc.pdf});
     EXPECT_NE(info.out.find("\nPages:           13\n"), std::string::npos) << info.out;
@@ -104,13 +56,14 @@ TEST_F(PdfPipeline, ConverterWritesEveryPageWithItsLabel) {
     pages.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  ASSERT_EQ(pages.size(), kLabels.size());
+  ASSERT_EQ(pages.size(), pdf_fixture::kLabels.size());
 
   for (std::size_t i = 0; i < pages.size(); ++i) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
     // The page alone, converted by its physical number, is the same text.
     const std::string number = std::to_string(i + 1);
-    const run_result one = run(doc.pdftotext, {"-f", number, "-l", number, doc.pdf, "-"});
+    const run_result one =
+        run(pdf_fixture::pdftotext(), {"-f", number, "-l", number, doc.pdf, "-"});
     EXPECT_EQ(one.out, pages[i] + '\f');
     // The last line of a labelled page is its label; the cover has none and
     // ends with the note at the foot of every page.
@@ -118,7 +71,7 @@ TEST_F(PdfPipeline, ConverterWritesEveryPageWithItsLabel) {
     const std::size_t last_end = page.find_last_not_of('\n') + 1;
     const std::size_t last_start = page.rfind('\n', last_end - 1) + 1;
     const std::string_view last_line = page.substr(last_start, last_end - last_start);
-    EXPECT_EQ(last_line, kLabels[i].empty() ? "on duty." : kLabels[i]);
+    EXPECT_EQ(last_line, pdf_fixture::kLabels[i].empty() ? "on duty." : pdf_fixture::kLabels[i]);
   }
 }
 
