@@ -18,7 +18,8 @@ enum class report_style {
   frequency,
   reading_order,
   reading_order_repeat,
-  all_reports
+  all_reports,
+  candidates
 };
 
 // The report style named exactly (byte for byte, case included) by `name`,
@@ -50,6 +51,14 @@ struct options {
   // --stop-words=FILE|english|german|french|spanish: the stop words in
   // place of the built-in ten; nothing without the option.
   std::optional<std::string_view> stop_words;
+  std::uint64_t top = 1000;  // --top=K: the candidates report lists K terms at most
+  bool details = false;      // --details: the candidates report adds each term's figures
+  // The first option given that only the candidates report takes, as written
+  // up to its "=" ("--top"); empty when there is none.
+  std::string_view candidates_only;
+  // The first option given that changes the word rules or the stop words,
+  // which the candidates report does not take; empty when there is none.
+  std::string_view word_rules_option;
 };
 
 // The command line as read: the options, the positional arguments, and the
