@@ -29,6 +29,16 @@ bool rereads_input(report_style style) {
   return style == report_style::reading_order_repeat || style == report_style::all_reports;
 }
 
+bool needs_keywords_by_count(report_style style) {
+  return style == report_style::keywords_only || style == report_style::frequency ||
+         style == report_style::all_reports;
+}
+
+bool needs_keyword_set(report_style style) {
+  return style == report_style::reading_order || style == report_style::reading_order_repeat ||
+         style == report_style::all_reports;
+}
+
 std::int32_t parse_window_size(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && page_text::is_white_space(static_cast<unsigned char>(text[i]))) ++i;
