@@ -12,14 +12,22 @@
 //     keyword appears at most once, with repeats never twice in a row, and
 //     only keywords appear;
 //   - the same under the Unicode rules (check_unicode), against plain
-//     Unicode counts, with every printed keyword valid, normalised UTF-8.
+//     Unicode counts, with every printed keyword valid, normalised UTF-8;
+//   - the candidates report: every line is a valid term (one to four word
+//     tokens separated by single blanks, no stop word at either end, no
+//     stop word alone), no line twice, at most K lines, each term counted
+//     at least three times on pages inside the document, the same list
+//     whatever the block size of either reading, and the distinct words and
+//     pages as the plain counter has them.
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "candidates.h"
 #include "fuzz_support.h"
 #include "keyword_selection.h"
 #include "page_scan.h"
@@ -252,6 +260,73 @@ void check_unicode(fuzz::memory_file& input, std::string_view text, unsigned cha
 
 }  // namespace
 
+// True when `word` is a word token: at least two bytes, a lower-case
+// letter at both ends, no white space and no capital.
+bool is_word_token(std::string_view word) {
+  if (word.size() < 2 || !(word.front() >= 'a' && word.front() <= 'z') ||
+      !(word.back() >= 'a' && word.back() <= 'z')) {
+    return false;
+  }
+  for (const char c : word) {
+    const auto b = static_cast<unsigned char>(c);
+    if (plain::is_white(b) || (b >= 'A' && b <= 'Z')) return false;
+  }
+  return true;
+}
+
+// The candidates report of `text`, its counts read in blocks of
+// `block_size` bytes; checked line by line.
+std::vector<std::string> check_candidates(fuzz::memory_file& input, std::string_view text,
+                                          unsigned char selector, std::size_t block_size,
+                                          const plain::word_counts& expected) {
+  const bool details = (selector & 1) != 0;
+  const std::uint64_t top = selector < 128 ? 1 + selector % 40 : 1000;
+  termsift::term_counts counts;
+  input.rewind();
+  termsift::run_filter filter(text.size());
+  termsift::running_heads heads;
+  FUZZ_CHECK(termsift::count_runs(input.fd(), filter, heads, block_size) ==
+             page_text::read_status::ok);
+  input.rewind();
+  FUZZ_CHECK(termsift::count_terms(input.fd(), filter, heads, details, counts, block_size) ==
+             page_text::read_status::ok);
+  FUZZ_CHECK(termsift::distinct_counted_words(counts) == expected.document.size());
+  FUZZ_CHECK(counts.page_count == expected.pages.size());
+  std::vector<termsift::candidate> terms = termsift::rank_candidates(counts, top);
+  if (details) termsift::find_spellings(counts, terms);
+  fuzz::captured_output out;
+  termsift::print_candidates(out.stream(), terms, details);
+  const std::string report = out.text();
+  FUZZ_CHECK(report.starts_with("#candidates\n") && report.ends_with("\n\n"));
+  std::vector<std::string> lines;
+  std::set<std::string> seen;
+  std::size_t start = std::strlen("#candidates\n");
+  for (std::size_t end; (end = report.find('\n', start)) != report.size() - 1; start = end + 1) {
+    std::string line = report.substr(start, end - start);
+    if (details) line = line.substr(0, line.find('\t'));
+    FUZZ_CHECK(seen.insert(line).second);
+    std::vector<std::string> words;
+    for (std::size_t from = 0;;) {
+      const std::size_t blank = line.find(' ', from);
+      words.push_back(line.substr(from, blank == std::string::npos ? blank : blank - from));
+      if (blank == std::string::npos) break;
+      from = blank + 1;
+    }
+    FUZZ_CHECK(words.size() >= 1 && words.size() <= termsift::kMaxRunWords);
+    for (const std::string& word : words) FUZZ_CHECK(is_word_token(word));
+    FUZZ_CHECK(!plain::is_stop_word(words.front()) && !plain::is_stop_word(words.back()));
+    lines.push_back(line);
+  }
+  FUZZ_CHECK(lines.size() <= top && lines.size() == terms.size());
+  for (const termsift::candidate& term : terms) {
+    FUZZ_CHECK(term.figures.occurrences >= 3 && term.figures.pages >= 1);
+    FUZZ_CHECK(term.figures.pages <= term.figures.occurrences);
+    FUZZ_CHECK(term.figures.first_page <= term.figures.last_page);
+    FUZZ_CHECK(term.figures.last_page < counts.page_count);
+  }
+  return lines;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::memory_file input("fuzz_termsift_input");
   static fuzz::memory_file copy("fuzz_termsift_copy");
@@ -328,5 +403,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_reading_order(input, text, keywords, false);
   check_reading_order(input, text, keywords, true);
   check_unicode(input, text, selector);
+  FUZZ_CHECK(check_candidates(input, text, selector, page_text::kBlockSize, expected) ==
+             check_candidates(input, text, selector, 1 + selector % 61, expected));
   return 0;
 }

@@ -11,12 +11,13 @@
 namespace termsift {
 
 std::optional<report_style> parse_report_style(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, report_style>, 5> kStyles = {{
+  static constexpr std::array<std::pair<std::string_view, report_style>, 6> kStyles = {{
       {"keywords_only", report_style::keywords_only},
       {"frequency", report_style::frequency},
       {"reading_order", report_style::reading_order},
       {"reading_order_repeat", report_style::reading_order_repeat},
       {"all_reports", report_style::all_reports},
+      {"candidates", report_style::candidates},
   }};
   for (const auto& [text, style] : kStyles) {
     if (name == text) return style;
@@ -26,6 +27,16 @@ std::optional<report_style> parse_report_style(std::string_view name) {
 
 bool rereads_input(report_style style) {
   return style == report_style::reading_order_repeat || style == report_style::all_reports;
+}
+
+bool needs_keywords_by_count(report_style style) {
+  return style == report_style::keywords_only || style == report_style::frequency ||
+         style == report_style::all_reports;
+}
+
+bool needs_keyword_set(report_style style) {
+  return style == report_style::reading_order || style == report_style::reading_order_repeat ||
+         style == report_style::all_reports;
 }
 
 std::int32_t parse_window_size(std::string_view text) {
@@ -49,13 +60,20 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 5> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 7> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
     {"split-at", option_value::required},
     {"stop-words", option_value::required},
+    {"top", option_value::required},
+    {"details", option_value::none},
 }};
+
+// The option's argument up to its first "=".
+std::string_view option_name(const page_text::option_use& use) {
+  return use.argument.substr(0, use.argument.find('='));
+}
 
 }  // namespace
 
@@ -70,7 +88,13 @@ const std::string_view kOptionHelp =
     "                   '\\{}()[]' for LaTeX sources\n"
     "      --stop-words=FILE|english|german|french|spanish\n"
     "                   the stop words of FILE or of a list built in, in place\n"
-    "                   of the ten\n";
+    "                   of the ten\n"
+    "      --top=K      candidates: list at most K terms (K at least 1; default 1000)\n"
+    "      --details    candidates: add each term's figures, after a tab\n"
+    "   Report style beyond the usage text:\n"
+    "      candidates   terms of one to four words, best first, one per line:\n"
+    "                   a keyword list for leafcite (byte word rules, the ten\n"
+    "                   stop words)\n";
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
@@ -93,6 +117,25 @@ command_line read_command_line(std::span<const std::string_view> args) {
     return line;
   }
   line.options.rules = std::move(*rules);
+  for (const page_text::option_use& use : reading.options) {
+    if (use.name == "top") {
+      const std::optional<unsigned long long> top =
+          page_text::parse_count(*use.value, 1, std::numeric_limits<std::uint64_t>::max());
+      if (!top) {
+        line.fault = "invalid option: " + std::string(use.argument);
+        return line;
+      }
+      line.options.top = *top;
+    }
+    if (use.name == "details") line.options.details = true;
+    if ((use.name == "top" || use.name == "details") && line.options.candidates_only.empty()) {
+      line.options.candidates_only = option_name(use);
+    }
+    if ((use.name == "unicode" || use.name == "split-at" || use.name == "stop-words") &&
+        line.options.word_rules_option.empty()) {
+      line.options.word_rules_option = option_name(use);
+    }
+  }
   if (reading.fault == page_text::option_fault::unknown) {
     line.fault = "unknown option: " + std::string(reading.fault_text);
   } else if (reading.fault == page_text::option_fault::invalid) {

@@ -18,7 +18,8 @@ enum class report_style {
   frequency,
   reading_order,
   reading_order_repeat,
-  all_reports
+  all_reports,
+  candidates
 };
 
 // The report style named exactly (byte for byte, case included) by `name`,
@@ -28,6 +29,12 @@ std::optional<report_style> parse_report_style(std::string_view name);
 // True when `style` writes the reading_order_repeat report, which reads the
 // input a second time.
 bool rereads_input(report_style style);
+
+// True when `style` writes a report from the keywords by document count
+// (keywords_only, frequency), and when it writes one from the keyword set
+// (the reading-order reports).
+bool needs_keywords_by_count(report_style style);
+bool needs_keyword_set(report_style style);
 
 // The window size text read as atoi reads it: leading white space, an
 // optional sign, then decimal digits up to the first other byte; no digits
@@ -44,6 +51,14 @@ struct options {
   // --stop-words=FILE|english|german|french|spanish: the stop words in
   // place of the built-in ten; nothing without the option.
   std::optional<std::string_view> stop_words;
+  std::uint64_t top = 1000;  // --top=K: the candidates report lists K terms at most
+  bool details = false;      // --details: the candidates report adds each term's figures
+  // The first option given that only the candidates report takes, as written
+  // up to its "=" ("--top"); empty when there is none.
+  std::string_view candidates_only;
+  // The first option given that changes the word rules or the stop words,
+  // which the candidates report does not take; empty when there is none.
+  std::string_view word_rules_option;
 };
 
 // The command line as read: the options, the positional arguments, and the

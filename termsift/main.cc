@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "candidates.h"
 #include "command_line.h"
 #include "input_plan.h"
 #include "keyword_selection.h"
@@ -52,6 +53,36 @@ int answer(std::string_view text) {
   return finish_output();
 }
 
+// The run of the candidates report, from the opened input on (`lead` its
+// first bytes when they have been read already): both readings, the window
+// size test, the header and the report.
+int run_candidates(int fd, const std::string& lead, const std::string& name,
+                   std::string_view window_text, const options& chosen) {
+  term_counts counts;
+  switch (count_candidate_terms(fd, lead, chosen.details, counts)) {
+    case candidates_read::ok:
+      break;
+    case candidates_read::unreadable:
+      return open_error(name);
+    case candidates_read::read_error:
+      return fail("unable to read file: " + name);
+    case candidates_read::copy_failed:
+      return fail("unable to keep a copy of the input: " + name);
+  }
+  // The ranking has no window: the size is tested as for every report
+  // style and shown in the header, and changes nothing else.
+  std::int32_t window_size = parse_window_size(window_text);
+  if (window_size < 1 || static_cast<std::uint64_t>(window_size) > distinct_counted_words(counts)) {
+    window_size = 2;
+    write_message("warning: invalid window size; defaulting to 2");
+  }
+  std::vector<candidate> terms = rank_candidates(counts, chosen.top);
+  if (chosen.details) find_spellings(counts, terms);
+  write_argument_header(stdout, name, window_size);
+  print_candidates(stdout, terms, chosen.details);
+  return finish_output();
+}
+
 int run(const std::vector<std::string_view>& args) {
   const command_line line = read_command_line(args);
   if (line.options.help) return answer(std::string(kUsage) + "\n" + std::string(kOptionHelp));
@@ -65,6 +96,17 @@ int run(const std::vector<std::string_view>& args) {
   if (line.positional.size() != 3) return write_usage();
   const std::optional<report_style> style = parse_report_style(line.positional[1]);
   if (!style) return write_usage();
+  const bool candidates = *style == report_style::candidates;
+  if (!candidates && !line.options.candidates_only.empty()) {
+    write_message("error: option needs the report style candidates: " +
+                  std::string(line.options.candidates_only));
+    return write_usage();
+  }
+  if (candidates && !line.options.word_rules_option.empty()) {
+    write_message("error: option does not go with the report style candidates: " +
+                  std::string(line.options.word_rules_option));
+    return write_usage();
+  }
   const std::string name(line.positional[2]);
   const page_text::word_rules& rules = line.options.rules;
 
@@ -87,6 +129,7 @@ int run(const std::vector<std::string_view>& args) {
   if (input.is_pdf && !report_pdf_status(input.pdf, name)) return 1;
   const int fd = input.fd;
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
+  if (candidates) return run_candidates(fd, input.lead, name, line.positional[0], line.options);
   input_plan plan;
   if (!plan_input(fd, *style, plan)) return fail("unable to keep a copy of the input: " + name);
 
@@ -112,14 +155,18 @@ int run(const std::vector<std::string_view>& args) {
     write_message("warning: invalid window size; defaulting to 2");
   }
 
-  // 7: select the keywords; the reports need the words and their counts,
-  // not the pages.
-  keywords_by_count by_count;
-  keyword_set keywords;
-  if (!select_keywords(text, static_cast<std::uint64_t>(window_size), by_count, keywords)) {
+  // 7: select the keywords. The reports need the words and their counts,
+  // not the pages and weights, which are let go before the keywords are
+  // copied out into the containers that the reports of the style read.
+  std::vector<word_id> chosen;
+  if (!choose_keywords(text, static_cast<std::uint64_t>(window_size), chosen)) {
     return fail("unable to read back the page counts");
   }
   release_selection_data(text);
+  keywords_by_count by_count;
+  keyword_set keywords;
+  if (needs_keywords_by_count(*style)) add_keywords_by_count(text, chosen, by_count);
+  if (needs_keyword_set(*style)) add_keyword_set(text, chosen, keywords);
 
   // 8, 9: the argument header and the reports of the style.
   write_argument_header(stdout, name, window_size);

@@ -153,6 +153,21 @@ TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
   }
 }
 
+// Does --index read the PDF itself, its page text and its labels, as it
+// reads pdftotext's page text and the document data file?
+TEST_F(IndexFiles, ThePdfItselfGivesTheSameIndex) {
+  if (!LEAFCITE_READS_PDF) GTEST_SKIP() << "this build reads no PDF files";
+  const std::string pdf = book.dir + "/handbook.pdf";
+  for (const char* format : {"--format=plain", "--format=idx"}) {
+    const run_result direct = run(kLeafcite, {"--index", format, pdf, book.keywords});
+    const run_result converted =
+        run(kLeafcite, {"--index", format, book.text, book.keywords, book.data});
+    EXPECT_EQ(direct.out, converted.out) << format;
+    EXPECT_EQ(direct.err, converted.err) << format;
+    EXPECT_EQ(direct.status, 0) << format;
+  }
+}
+
 // Does the tsv output start with the byte-order mark and hold exactly two
 // fields in every record?
 TEST_F(IndexFiles, TsvRecordsHaveTwoFields) {

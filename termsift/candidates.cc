@@ -1,0 +1,100 @@
+#include "candidates.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "fd_io.h"
+
+namespace termsift {
+
+namespace {
+
+// Copies `from` to its end into `to`. A failed first read makes the input
+// unreadable, as for the counting.
+candidates_read copy_input(int from, int to) {
+  const std::size_t size = page_text::kBlockSize;
+  std::unique_ptr<char[]> block = std::make_unique<char[]>(size);
+  for (bool any = false;; any = true) {
+    const ssize_t got = page_text::read_block(from, block.get(), size);
+    if (got < 0) return any ? candidates_read::read_error : candidates_read::unreadable;
+    if (got == 0) return candidates_read::ok;
+    if (!page_text::write_all(to, block.get(), static_cast<std::size_t>(got))) {
+      return candidates_read::copy_failed;
+    }
+  }
+}
+
+candidates_read status_of(page_text::read_status status) {
+  switch (status) {
+    case page_text::read_status::ok:
+      return candidates_read::ok;
+    case page_text::read_status::unreadable:
+      return candidates_read::unreadable;
+    case page_text::read_status::read_error:
+      break;
+  }
+  return candidates_read::read_error;
+}
+
+}  // namespace
+
+candidates_read count_candidate_terms(int fd, const std::string& lead, bool keep_spellings,
+                                      term_counts& counts) {
+  page_text::unique_fd copy;
+  off_t start = ::lseek(fd, 0, SEEK_CUR);
+  if (start < 0 || !lead.empty()) {
+    copy.reset(page_text::make_temporary_file());
+    if (copy.get() < 0) return candidates_read::copy_failed;
+    if (!page_text::write_all(copy.get(), lead.data(), lead.size())) {
+      return candidates_read::copy_failed;
+    }
+    // The lead counts as read: a failed first read of the rest is a read
+    // error then.
+    candidates_read copied = copy_input(fd, copy.get());
+    if (copied == candidates_read::unreadable && !lead.empty())
+      copied = candidates_read::read_error;
+    if (copied != candidates_read::ok) return copied;
+    fd = copy.get();
+    start = 0;
+    if (::lseek(fd, 0, SEEK_SET) != 0) return candidates_read::copy_failed;
+  }
+  // A counter for every byte of text (a quarter of its size in memory)
+  // keeps the runs that pass the filter without three occurrences few: a
+  // few in a thousand of the distinct runs (see run_filter.h).
+  std::uint64_t counters = 0;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > start) {
+    counters = static_cast<std::uint64_t>(info.st_size - start);
+  }
+  run_filter filter(counters);
+  running_heads heads;
+  const page_text::read_status first = count_runs(fd, filter, heads);
+  if (first != page_text::read_status::ok) return status_of(first);
+  if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
+  const page_text::read_status second = count_terms(fd, filter, heads, keep_spellings, counts);
+  // A text that cannot be read the second time was read once: its error is
+  // a read error, never "unable to open".
+  return second == page_text::read_status::ok ? candidates_read::ok : candidates_read::read_error;
+}
+
+void print_candidates(std::FILE* out, const std::vector<candidate>& terms, bool details) {
+  std::fputs("#candidates\n", out);
+  for (const candidate& term : terms) {
+    std::fwrite(term.text.data(), 1, term.text.size(), out);
+    if (details) {
+      const term_figures& f = term.figures;
+      std::fprintf(out, "\t%llu\t%llu\t%llu\t%llu\t%.3f\t",
+                   static_cast<unsigned long long>(f.occurrences),
+                   static_cast<unsigned long long>(f.pages),
+                   static_cast<unsigned long long>(f.first_page + 1),
+                   static_cast<unsigned long long>(f.last_page + 1), term.score);
+      std::fwrite(term.spelling.data(), 1, term.spelling.size(), out);
+    }
+    std::fputc('\n', out);
+  }
+  std::fputc('\n', out);
+}
+
+}  // namespace termsift

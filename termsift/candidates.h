@@ -1,0 +1,39 @@
+// The candidates report: the terms an indexer would choose, best first.
+#ifndef TERMSIFT_CANDIDATES_H_
+#define TERMSIFT_CANDIDATES_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "term_counts.h"
+#include "term_ranking.h"
+
+namespace termsift {
+
+enum class candidates_read {
+  ok,
+  unreadable,   // the very first read failed
+  read_error,   // a read failed later, or the input could not be read again
+  copy_failed,  // input that cannot be read twice could not be kept aside
+};
+
+// Reads the page text `lead` and then `fd` from where it stands to its end,
+// twice (see term_counts.h), and fills `counts`, which must be empty. Input
+// that cannot be repositioned (a pipe), and input whose first bytes have
+// been read already (`lead` not empty), is first copied to an anonymous
+// temporary file. With `keep_spellings` the spellings with capitals are
+// counted too.
+candidates_read count_candidate_terms(int fd, const std::string& lead, bool keep_spellings,
+                                      term_counts& counts);
+
+// Writes the report: the line "#candidates", one term per line, best
+// first, then an empty line. With `details` each term is followed by a tab
+// and its occurrences, pages, first and last page (counted from 1), score
+// and spelling, separated by tabs.
+void print_candidates(std::FILE* out, const std::vector<candidate>& terms, bool details);
+
+}  // namespace termsift
+
+#endif  // TERMSIFT_CANDIDATES_H_

@@ -1,0 +1,300 @@
+#include "term_counts.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "page_text.h"
+#include "term_runs.h"
+#include "term_scan.h"
+#include "term_words.h"
+
+namespace termsift {
+
+namespace {
+
+using namespace runs;
+
+// Lines of more words than this are counted in pieces, as running text, so
+// that a text without line ends needs no more memory than a long line.
+constexpr std::size_t kLongLine = 4096;
+
+std::uint64_t mix(std::uint64_t h) {
+  h ^= h >> 31;
+  h *= 0x7fb5d329728ea185ULL;
+  h ^= h >> 27;
+  h *= 0x81dadef4bc2dd44dULL;
+  return h ^ (h >> 33);
+}
+
+// The second reading. The words of a line wait for its end, when its kind
+// is known; meanwhile their stems' slots and the filter blocks of their
+// runs are fetched.
+struct term_counting_sink {
+  const run_filter& filter;
+  bool keep_spellings;
+  term_counts& counts;
+  line_classifier classifier;
+  std::vector<run_word> line{};
+  std::string line_keys{};  // the stem keys of the line's words, one after another
+  std::string buffer{};
+  run_history ahead{};    // the runs as the words come, for fetching ahead
+  run_history history{};  // the runs as the words are counted
+  // The spellings with a capital of the line's words, with their places in
+  // the line: counted once their stems are known.
+  std::vector<std::pair<std::string, std::size_t>> pending_spellings{};
+  std::uint64_t page = 0;
+  bool page_counted = false;
+
+  void on_word(const raw_word& raw) {
+    run_word word = make_run_word(raw, line_keys, buffer);
+    if (word.countable) {
+      counts.stems.prefetch(word.key);
+      if (keep_spellings && has_capital(raw.spelling)) {
+        pending_spellings.emplace_back(raw.spelling, line.size());
+      }
+    }
+    extend_runs(
+        ahead, word, [] {},
+        [&](std::size_t count) {
+          const std::uint64_t hash = ahead.hash_of_last(count);
+          filter.prefetch(hash);
+          word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
+          word.run_hashes[count - 2] = hash;
+        });
+    line.push_back(word);
+    if (line.size() >= kLongLine) count_line(line_kind::text);
+  }
+
+  void on_line(std::string_view kept, std::size_t size) {
+    count_line(classifier.classify(kept, size));
+  }
+
+  void on_page_end() {
+    ahead.clear();
+    history.clear();
+    ++page;
+    page_counted = false;
+  }
+
+  std::uint32_t intern(run_word& word) {
+    const std::string_view key(line_keys.data() + word.key_start, word.key_size);
+    const std::uint32_t stem = counts.stems.intern(key, word.key).id;
+    if (stem == counts.stem_terms.size()) {
+      counts.stem_terms.emplace_back();
+      counts.stem_terms.back().stop = word.stop;
+    }
+    return stem;
+  }
+
+  static bool has_capital(std::string_view spelling) {
+    return std::any_of(spelling.begin(), spelling.end(),
+                       [](char c) { return c >= 'A' && c <= 'Z'; });
+  }
+
+  template <class Word>
+  static void add_occurrence(term_figures& f, const Word* words, std::size_t count,
+                             std::uint64_t page) {
+    if (f.occurrences == 0) {
+      f.first_page = page;
+      f.pages = 1;
+    } else if (f.last_page != page) {
+      ++f.pages;
+    }
+    f.last_page = page;
+    ++f.occurrences;
+    line_kind kind = line_kind::text;
+    bool digit = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      kind = std::max(kind, words[i].kind);
+      digit = digit || words[i].digit_cut;
+    }
+    if (kind == line_kind::furniture) ++f.furniture;
+    if (kind == line_kind::heading) ++f.heading;
+    if (digit) ++f.digit_cut;
+    if (words[0].capital) {
+      if (words[0].sentence_start) {
+        ++f.capital_at_start;
+      } else if (words[0].prose) {
+        ++f.capital_in_prose;
+      }
+    }
+  }
+
+  run_term& find_or_add_run(const run_link* words, std::size_t count, std::uint64_t hash) {
+    if (counts.run_slots.empty()) counts.run_slots.assign(1024, 0);
+    const std::uint64_t mask = counts.run_slots.size() - 1;
+    for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
+      const std::uint32_t slot = counts.run_slots[i];
+      if (slot == 0) {
+        run_term run;
+        run.size = static_cast<std::uint32_t>(count);
+        run.hash = hash;
+        for (std::size_t k = 0; k < count; ++k) run.stems[k] = words[k].stem;
+        counts.runs.push_back(run);
+        counts.run_slots[i] = static_cast<std::uint32_t>(counts.runs.size());
+        if (2 * counts.runs.size() > counts.run_slots.size()) grow_runs();
+        return counts.runs.back();
+      }
+      run_term& run = counts.runs[slot - 1];
+      if (run.hash == hash && run.size == count &&
+          std::equal(words, words + count, run.stems,
+                     [](const run_link& w, std::uint32_t stem) { return w.stem == stem; })) {
+        return run;
+      }
+    }
+  }
+
+  void grow_runs() {
+    term_counts::large_vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
+    const std::uint64_t mask = slots.size() - 1;
+    for (std::size_t r = 0; r < counts.runs.size(); ++r) {
+      std::uint64_t i = counts.runs[r].hash & mask;
+      while (slots[i] != 0) i = (i + 1) & mask;
+      slots[i] = static_cast<std::uint32_t>(r + 1);
+    }
+    counts.run_slots.swap(slots);
+  }
+
+  void add_form(run_term& run, const run_link* words, std::size_t count) {
+    std::uint8_t form = 0;
+    for (std::size_t k = 0; k < count; ++k)
+      form = static_cast<std::uint8_t>(form | words[k].form << (2 * k));
+    if (run.first_form_count == 0 || run.first_form == form) {
+      run.first_form = form;
+      ++run.first_form_count;
+      return;
+    }
+    std::uint32_t* link = &run.more_forms;
+    while (*link != 0) {
+      run_form& other = counts.run_forms[*link - 1];
+      if (other.form == form) {
+        ++other.count;
+        return;
+      }
+      link = &other.next;
+    }
+    const std::uint32_t index = static_cast<std::uint32_t>(counts.run_forms.size()) + 1;
+    *link = index;  // set before push_back, which may move the forms
+    counts.run_forms.push_back({form, 1, 0});
+  }
+
+  void count_word(const run_word& word) {
+    if (word.countable) page_counted = true;
+    extend_runs(
+        history, word,
+        [&] {
+          stem_term& term = counts.stem_terms[word.stem];
+          ++term.forms[word.form];
+          if (word.stop) {
+            counts.any_stop_word = true;
+          } else {
+            add_occurrence(term.figures, &word, 1, page);
+          }
+        },
+        [&](std::size_t count) {
+          // The same runs as when the word came (`ahead`), with their hashes.
+          if ((word.passing & 1u << (count - 2)) == 0) return;
+          const std::uint64_t hash = word.run_hashes[count - 2];
+          const run_link* words = history.last(count);
+          run_term& run = find_or_add_run(words, count, hash);
+          add_occurrence(run.figures, words, count, page);
+          add_form(run, words, count);
+        });
+  }
+
+  void count_line(line_kind kind) {
+    bool prose = false;
+    for (run_word& word : line) {
+      if (!word.countable) continue;
+      word.stem = intern(word);
+      __builtin_prefetch(&counts.stem_terms[word.stem]);
+      prose = prose || word.stop;
+    }
+    // Each step asks for what the next one reads while it goes through the
+    // line: the stems' figures, then the slots of the runs that pass.
+    for (run_word& word : line) {
+      for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
+        if ((word.runs & 1u << k) == 0 || filter.count(word.run_hashes[k]) < 3) continue;
+        word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
+        if (!counts.run_slots.empty()) {
+          __builtin_prefetch(&counts.run_slots[word.run_hashes[k] & (counts.run_slots.size() - 1)]);
+        }
+      }
+    }
+    for (auto& [spelling, index] : pending_spellings) {
+      spelling_count& entry = counts.spellings[spelling];
+      entry.stem = line[index].stem;
+      entry.form = line[index].form;
+      ++entry.count;
+    }
+    pending_spellings.clear();
+    for (run_word& word : line) {
+      word.kind = kind;
+      word.prose = prose;
+      count_word(word);
+    }
+    line.clear();
+    line_keys.clear();
+  }
+};
+
+}  // namespace
+
+std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form) {
+  const std::string_view key = page_text::word_text(counts.stems, stem);
+  std::string token;
+  if (counts.stem_terms[stem].stop) {
+    token = key.substr(1);
+  } else {
+    append_plural_form(token, key, static_cast<plural_form>(form));
+  }
+  return token;
+}
+
+std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
+  std::uint64_t h = count;
+  for (std::size_t i = 0; i < count; ++i) h = mix(h * 0x9e3779b97f4a7c15ULL ^ stem_hashes[i]);
+  return h;
+}
+
+page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
+                                   bool keep_spellings, term_counts& counts,
+                                   std::size_t block_size) {
+  term_counting_sink sink{.filter = filter,
+                          .keep_spellings = keep_spellings,
+                          .counts = counts,
+                          .classifier = line_classifier(heads)};
+  const page_text::read_status status = scan_terms(fd, sink, block_size);
+  sink.count_line(line_kind::text);
+  counts.page_count = sink.page + (sink.page_counted ? 1 : 0);
+  return status;
+}
+
+std::uint64_t distinct_counted_words(const term_counts& counts) {
+  std::uint64_t words = counts.any_stop_word ? 1 : 0;
+  for (const stem_term& term : counts.stem_terms) {
+    if (term.stop) continue;
+    for (const std::uint64_t n : term.forms) words += n > 0 ? 1 : 0;
+  }
+  return words;
+}
+
+const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, std::size_t count) {
+  if (counts.run_slots.empty()) return nullptr;
+  std::uint64_t hashes[kMaxRunWords];
+  for (std::size_t i = 0; i < count; ++i) {
+    hashes[i] = page_text::key_of(page_text::word_text(counts.stems, stems[i])).hash();
+  }
+  const std::uint64_t hash = run_hash(hashes, count);
+  const std::uint64_t mask = counts.run_slots.size() - 1;
+  for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint32_t slot = counts.run_slots[i];
+    if (slot == 0) return nullptr;
+    const run_term& run = counts.runs[slot - 1];
+    if (run.hash == hash && run.size == count && std::equal(stems, stems + count, run.stems)) {
+      return &run;
+    }
+  }
+}
+
+}  // namespace termsift

@@ -1,0 +1,137 @@
+// Term counting for the candidates report: every term of one word and every
+// run of two to four words that occurs three times or more, with the
+// figures that the ranking weighs.
+//
+// Terms. A term of one word is a word token of at least two bytes that is
+// not a stop word. A run is two to four tokens that stand next to each
+// other on one page, each after a single white-space byte (or a CR LF
+// pair), not cut by punctuation (a raw word with bytes before its first
+// letter begins a new run, one with bytes after its last letter ends the
+// run after its token), and that begins and ends with a word that is not a
+// stop word; a stop word may stand inside. A raw word whose token is
+// shorter than two bytes ends a run. Terms whose words have the same S-stems
+// (term_words.h) are one term, counted with all of its forms; a stop word
+// is its own stem and shares it with nothing else. A term is listed when it
+// occurs at least three times.
+//
+// The text is read twice. The first reading counts every run in a
+// run_filter and finds the running heads; the second counts the words
+// exactly, classifies every line, and counts exactly the runs that the
+// filter lets through.
+#ifndef TERMSIFT_TERM_COUNTS_H_
+#define TERMSIFT_TERM_COUNTS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "large_allocator.h"
+#include "line_kinds.h"
+#include "page_scan.h"
+#include "run_filter.h"
+#include "word_table.h"
+
+namespace termsift {
+
+inline constexpr std::size_t kMaxRunWords = 4;
+
+// What the ranking weighs about a term. Pages are numbered from 0.
+struct term_figures {
+  std::uint64_t occurrences = 0;
+  std::uint64_t pages = 0;  // pages on which it occurs
+  std::uint64_t first_page = 0;
+  std::uint64_t last_page = 0;
+  std::uint64_t furniture = 0;  // occurrences with a word on a furniture line
+  std::uint64_t heading = 0;    // occurrences with a word on a heading line (and none on furniture)
+  // Occurrences whose first word is capitalised: at a sentence start, and
+  // elsewhere on a line that holds a stop word (running text).
+  std::uint64_t capital_at_start = 0;
+  std::uint64_t capital_in_prose = 0;
+  std::uint64_t digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
+};
+
+// A term of one word: a stem, with its figures and the occurrences of each
+// of its forms.
+struct stem_term {
+  term_figures figures;
+  std::uint64_t forms[3] = {};  // by plural_form
+  bool stop = false;            // a stop word, which is no term of its own
+};
+
+// A run of several words, counted exactly. Its forms are told apart by the
+// plural forms of its words, two bits each, the first word lowest.
+struct run_term {
+  std::uint32_t stems[kMaxRunWords] = {};
+  std::uint32_t size = 0;
+  std::uint64_t hash = 0;
+  term_figures figures;
+  std::uint64_t first_form_count = 0;
+  std::uint8_t first_form = 0;
+  std::uint32_t more_forms = 0;  // index + 1 into run_forms, 0 for none
+};
+
+struct run_form {
+  std::uint8_t form = 0;
+  std::uint64_t count = 0;
+  std::uint32_t next = 0;  // index + 1 of the next form of the same run, 0 for none
+};
+
+// A spelling with a capital, as written: the token it is a spelling of.
+struct spelling_count {
+  std::uint32_t stem = 0;
+  std::uint8_t form = 0;
+  std::uint64_t count = 0;
+};
+
+// Everything the two readings learn.
+struct term_counts {
+  // The stem keys: the S-stem of a token that is not a stop word, "\x01"
+  // and the token for a stop word, which so shares its stem with nothing.
+  page_text::word_table stems;
+  // The large arrays that are read at random places are mapped in huge
+  // pages (large_allocator.h).
+  template <class T>
+  using large_vector = std::vector<T, page_text::large_allocator<T>>;
+  large_vector<stem_term> stem_terms;  // by stem id
+  large_vector<run_term> runs;         // the runs the filter let through
+  // Open addressing: index + 1 into runs, 0 for an empty slot.
+  large_vector<std::uint32_t> run_slots;
+  std::vector<run_form> run_forms;
+  // When spellings are kept: every spelling with a capital. A token's other
+  // occurrences are written in lower case.
+  std::unordered_map<std::string, spelling_count> spellings;
+  std::uint64_t page_count = 0;  // pages, as the word counting numbers them
+  bool any_stop_word = false;
+};
+
+// The token that `stem` and `form` make (plural_form, two bits).
+std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form);
+
+// The hash of a run of stems, from the word-table hashes of its stem keys
+// in order.
+std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count);
+
+// The first reading: counts every run of `fd` in `filter` and the
+// running-head keys of every page in `heads`.
+page_text::read_status count_runs(int fd, run_filter& filter, running_heads& heads,
+                                  std::size_t block_size = page_text::kBlockSize);
+
+// The second reading of the same text: fills `counts` (which must be empty)
+// using the filter and running heads of the first. With `keep_spellings`
+// the spellings with a capital are counted too.
+page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
+                                   bool keep_spellings, term_counts& counts,
+                                   std::size_t block_size = page_text::kBlockSize);
+
+// The number of distinct counted words, "STOPWORD" among them: what the
+// window size is tested against, as for every report style.
+std::uint64_t distinct_counted_words(const term_counts& counts);
+
+// The run of `stems` (`count` of them), or nullptr when it was not counted.
+const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, std::size_t count);
+
+}  // namespace termsift
+
+#endif  // TERMSIFT_TERM_COUNTS_H_

@@ -1,0 +1,223 @@
+// The scan of page text for the candidates report: raw words with what the
+// term rules and the ranking need to know about each, and the lines and
+// pages they stand in.
+//
+// The text is cut as everywhere (page_text.h): raw words at white space,
+// tokens from the first to the last letter. Besides, the scan keeps what the
+// block scanner of the counting drops:
+//
+//   cut before / after   the raw word has bytes before its first letter /
+//                        after its last (punctuation, digits, quotes)
+//   digit cut            a digit is among those bytes ("10pt", "3rd")
+//   capital              the token begins with a capital as written
+//   single space         exactly one white-space byte, or a CR LF pair,
+//                        stands between this raw word and the one before
+//                        it on the same page
+//   sentence start       the raw word is the first of its page, or the one
+//                        before it ends in '.', '!', '?' or ':'
+//
+// A line ends at a line feed or a formfeed, and the end of input ends the
+// last one. A line's text is handed over without its line feed and without
+// the carriage return of a CR LF pair, and only its first kLineKeep bytes
+// are kept; its full length comes with it.
+#ifndef TERMSIFT_TERM_SCAN_H_
+#define TERMSIFT_TERM_SCAN_H_
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fd_io.h"
+#include "page_scan.h"
+#include "page_text.h"
+
+namespace termsift {
+
+struct raw_word {
+  std::string_view token;     // lower-cased; empty when the raw word holds no letter
+  std::string_view spelling;  // the token's bytes as written
+  bool cut_before = false;
+  bool cut_after = false;
+  bool digit_cut = false;
+  bool capital = false;
+  bool single_space = false;
+  bool sentence_start = false;
+};
+
+inline constexpr std::size_t kLineKeep = 256;
+
+// A sink of scan_terms provides:
+//   void on_word(const raw_word& word);                  views valid during the call
+//   void on_line(std::string_view kept, std::size_t size);  after the line's words
+//   void on_page_end();                                   after the formfeed's line
+// The end of input ends the last line when it has bytes, but no page: the
+// caller knows that the reading has ended.
+//   void on_block(const char* data, std::size_t size);   (optional) every block as read
+
+namespace detail {
+
+// What the scan carries from one block to the next.
+struct term_scan_state {
+  std::string word;  // the start of a raw word that runs over a block end
+  std::string line;  // the kept start of the current line
+  std::size_t line_size = 0;
+  std::size_t gap = 2;    // white-space bytes since the last raw word; 2 at a page start
+  bool after_cr = false;  // the last byte was a CR
+  bool sentence_end = true;
+  std::string token;  // the lower-cased token of the word being reported
+};
+
+inline bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+template <class Sink>
+void report_word(term_scan_state& state, std::string_view raw, Sink& sink) {
+  raw_word word;
+  std::size_t first = 0;
+  while (first < raw.size() && !page_text::is_letter(static_cast<unsigned char>(raw[first]))) {
+    ++first;
+  }
+  if (first < raw.size()) {
+    std::size_t last = raw.size() - 1;
+    while (!page_text::is_letter(static_cast<unsigned char>(raw[last]))) --last;
+    word.spelling = raw.substr(first, last - first + 1);
+    state.token.assign(word.spelling);
+    for (char& c : state.token)
+      c = static_cast<char>(page_text::to_lower(static_cast<unsigned char>(c)));
+    word.token = state.token;
+    word.cut_before = first > 0;
+    word.cut_after = last + 1 < raw.size();
+    for (std::size_t i = 0; i < first; ++i)
+      word.digit_cut |= is_digit(static_cast<unsigned char>(raw[i]));
+    for (std::size_t i = last + 1; i < raw.size(); ++i) {
+      word.digit_cut |= is_digit(static_cast<unsigned char>(raw[i]));
+    }
+    word.capital = raw[first] >= 'A' && raw[first] <= 'Z';
+  } else {
+    word.cut_before = word.cut_after = true;
+    for (const char c : raw)
+      word.digit_cut = word.digit_cut || is_digit(static_cast<unsigned char>(c));
+  }
+  word.single_space = state.gap == 1;
+  word.sentence_start = state.sentence_end;
+  const char end = raw.back();
+  state.sentence_end = end == '.' || end == '!' || end == '?' || end == ':';
+  state.gap = 0;
+  sink.on_word(word);
+}
+
+// Ends the current line, whose kept text is `kept` and whose length is
+// `size` (CR included).
+template <class Sink>
+void end_line(term_scan_state& state, std::string_view kept, std::size_t size, Sink& sink) {
+  // The CR of a CR LF pair is part of the line end, not of the line.
+  if (state.after_cr && size > 0) {
+    --size;
+    if (kept.size() > size) kept = kept.substr(0, size);
+  }
+  sink.on_line(kept, size);
+  state.line.clear();
+  state.line_size = 0;
+}
+
+template <class Sink>
+void end_line(term_scan_state& state, Sink& sink) {
+  end_line(state, state.line, state.line_size, sink);
+}
+
+template <class Sink>
+void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& sink) {
+  std::size_t i = 0;
+  std::size_t line_start = 0;
+  auto keep_line = [&](std::size_t end) {
+    const std::size_t room = kLineKeep - std::min(kLineKeep, state.line.size());
+    state.line.append(data + line_start, std::min(room, end - line_start));
+    state.line_size += end - line_start;
+  };
+  // A raw word carried over from the last block goes on to its first end here.
+  if (!state.word.empty()) {
+    while (i < n && !page_text::is_white_space(static_cast<unsigned char>(data[i]))) ++i;
+    state.word.append(data, i);
+    if (i == n) {
+      keep_line(n);
+      return;
+    }
+    report_word(state, state.word, sink);
+    state.word.clear();
+  }
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    if (!page_text::is_white_space(c)) {
+      state.after_cr = false;
+      const std::size_t start = i;
+      while (i < n && !page_text::is_white_space(static_cast<unsigned char>(data[i]))) ++i;
+      if (i == n) {
+        state.word.assign(data + start, n - start);
+        break;
+      }
+      report_word(state, std::string_view(data + start, i - start), sink);
+      continue;
+    }
+    ++i;
+    if (c == '\n' || c == page_text::kFormfeed) {
+      // A CR LF pair stands for one white-space byte.
+      if (!(c == '\n' && state.after_cr)) ++state.gap;
+      if (state.line_size == 0) {
+        // The whole line is in this block: no copy.
+        const std::size_t size = i - 1 - line_start;
+        end_line(state, std::string_view(data + line_start, std::min(size, kLineKeep)), size, sink);
+      } else {
+        keep_line(i - 1);
+        end_line(state, sink);
+      }
+      line_start = i;
+      state.after_cr = false;
+      if (c == page_text::kFormfeed) {
+        sink.on_page_end();
+        state.gap = 2;
+        state.sentence_end = true;
+      }
+      continue;
+    }
+    ++state.gap;
+    state.after_cr = c == '\r';
+  }
+  keep_line(n);
+}
+
+}  // namespace detail
+
+// Reads `fd` to its end in blocks of `block_size` bytes and reports its raw
+// words, lines and page ends to `sink`. Returns how the reading ended; what
+// was read before a read error has been reported.
+template <class Sink>
+page_text::read_status scan_terms(int fd, Sink& sink,
+                                  std::size_t block_size = page_text::kBlockSize) {
+  std::unique_ptr<char[]> block = std::make_unique<char[]>(block_size);
+  detail::term_scan_state state;
+  bool any_read = false;
+  page_text::read_status status = page_text::read_status::ok;
+  for (;;) {
+    const ssize_t got = page_text::read_block(fd, block.get(), block_size);
+    if (got < 0) {
+      status = any_read ? page_text::read_status::read_error : page_text::read_status::unreadable;
+      break;
+    }
+    any_read = true;
+    if (got == 0) break;
+    const std::size_t n = static_cast<std::size_t>(got);
+    if constexpr (requires { sink.on_block(block.get(), n); }) sink.on_block(block.get(), n);
+    detail::scan_block(state, block.get(), n, sink);
+  }
+  if (status == page_text::read_status::unreadable) return status;
+  if (!state.word.empty()) {
+    detail::report_word(state, state.word, sink);
+    state.word.clear();
+  }
+  if (state.line_size > 0) detail::end_line(state, sink);
+  return status;
+}
+
+}  // namespace termsift
+
+#endif  // TERMSIFT_TERM_SCAN_H_

@@ -1,0 +1,183 @@
+// Command-line tests of termsift's candidates report: each runs the built
+// program and compares standard output, standard error and the exit status
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lighthouse_fixture.h"
+#include "run_program.h"
+
+namespace {
+
+using cli::stdin_source;
+using fixture::header;
+
+const std::string kProgram = TERMSIFT_BIN;
+const std::string kLeafcite = LEAFCITE_BIN;
+const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
+
+// The lighthouse text (lighthouse_fixture.h) has six pages and six words of
+// three occurrences or more, and no run of several words that often. By
+// count x ln(6 / pages holding the word), raised by the share of
+// capitals in running text and by the residual idf: beacon and gallery
+// (5 occurrences on 2 pages, one capital at a sentence start and one in
+// running text each) tie at 12.593 and stand in byte order; brass (3 on one
+// page) 9.993; signal (4 on 2) before lantern (5 on 3) and fog (4 on 4).
+const std::string kCandidates = "#candidates\nbeacon\ngallery\nbrass\nsignal\nlantern\nfog\n\n";
+
+struct fixture_file {
+  std::string dir = cli::scratch_dir();
+  std::string path = cli::write_file(dir, "lighthouse.txt", fixture::kPageText);
+};
+
+// Does the report come out the same from a file, from standard input
+// redirected from the file, and through a pipe?
+TEST(CandidatesCli, ListsTermsBestFirstFromEveryInput) {
+  const fixture_file text;
+  expect_run(cli::run(kProgram, {"2", "candidates", text.path}), header(text.path, 2) + kCandidates,
+             "", 0);
+  expect_run(cli::run(kProgram, {"2", "candidates", "-"}, stdin_source::from_file(text.path)),
+             header("-", 2) + kCandidates, "", 0);
+  expect_run(cli::run(kProgram, {"2", "candidates", "-"}, stdin_source::pipe(fixture::kPageText)),
+             header("-", 2) + kCandidates, "", 0);
+  expect_run(cli::run(kProgram, {"1", "candidates", "-"}), header("-", 2) + "#candidates\n\n",
+             kWarning, 0);  // no words: every window size fails its test
+}
+
+// Does --top cap the list, and does --details add the figures after a tab?
+TEST(CandidatesCli, TopAndDetails) {
+  const fixture_file text;
+  const std::string head = header(text.path, 2);
+  const struct {
+    std::vector<std::string> options;
+    std::string report;
+  } cases[] = {
+      {{"--top=2"}, "#candidates\nbeacon\ngallery\n\n"},
+      {{"--top=1000000"}, kCandidates},
+      {{"--top=7", "--top=1"}, "#candidates\nbeacon\n\n"},  // the last one counts
+      {{"--details", "--top=3"},
+       "#candidates\n"
+       "beacon\t5\t2\t1\t3\t12.593\tbeacon\n"
+       "gallery\t5\t2\t2\t5\t12.593\tgallery\n"
+       "brass\t3\t1\t6\t6\t9.993\tbrass\n\n"},
+      {{"--", "--details"}, ""},  // "--" ends the options: four arguments
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const std::string& arg : {std::string("2"), std::string("candidates"), text.path}) {
+      args.push_back(arg);
+    }
+    SCOPED_TRACE(args.front());
+    if (c.report.empty()) {
+      expect_run(cli::run(kProgram, args), "", fixture::kTermsiftUsage, 1);
+    } else {
+      expect_run(cli::run(kProgram, args), head + c.report, "", 0);
+    }
+  }
+}
+
+// Do --top and --details refuse other report styles, and bad counts, with
+// the usage text?
+TEST(CandidatesCli, OptionErrors) {
+  const fixture_file text;
+  const std::string usage = fixture::kTermsiftUsage;
+  const std::string needs = "error: option needs the report style candidates: ";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--top=5", "2", "keywords_only", text.path}, needs + "--top\n" + usage},
+      {{"--details", "2", "frequency", text.path}, needs + "--details\n" + usage},
+      {{"--details", "--top=2", "2", "all_reports", "missing.txt"}, needs + "--details\n" + usage},
+      {{"--top=0", "2", "candidates", text.path}, "error: invalid option: --top=0\n" + usage},
+      {{"--top=", "2", "candidates", text.path}, "error: invalid option: --top=\n" + usage},
+      {{"--top=x", "2", "candidates", text.path}, "error: invalid option: --top=x\n" + usage},
+      {{"--top=+3", "2", "candidates", text.path}, "error: invalid option: --top=+3\n" + usage},
+      {{"--top=99999999999999999999", "2", "candidates", text.path},
+       "error: invalid option: --top=99999999999999999999\n" + usage},
+      {{"--top", "2", "candidates", text.path}, "error: invalid option: --top\n" + usage},
+      {{"--details=1", "2", "candidates", text.path},
+       "error: invalid option: --details=1\n" + usage},
+      {{"--top=0", "--bogus", "2", "candidates", text.path},
+       "error: invalid option: --top=0\n" + usage},        // the first bad one
+      {{"--top=2", "2", "Candidates", text.path}, usage},  // no report style: usage only
+      {{"--unicode", "--top=2", "2", "candidates", text.path},
+       "error: option does not go with the report style candidates: --unicode\n" + usage},
+      {{"--stop-words=english", "2", "candidates", text.path},
+       "error: option does not go with the report style candidates: --stop-words\n" + usage},
+      {{"--split-at=/", "2", "candidates", text.path},
+       "error: option does not go with the report style candidates: --split-at\n" + usage},
+      {{"2", "candidates", text.dir + "/missing.txt"},
+       "error: unable to open file: " + text.dir + "/missing.txt\n" + usage},
+      {{"2", "candidates", text.dir}, "error: unable to open file: " + text.dir + "\n" + usage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    expect_run(cli::run(kProgram, c.args), "", c.err, 1);
+  }
+}
+
+// Is the window size tested and shown as for every report style, without
+// changing the list? The text has nine distinct counted words.
+TEST(CandidatesCli, WindowSizeIsTestedAndShown) {
+  const fixture_file text;
+  for (const auto& [arg, shown, err] : std::vector<std::tuple<std::string, int, std::string>>{
+           {"9", 9, ""}, {"3pages", 3, ""}, {"10", 2, kWarning}, {"0", 2, kWarning}}) {
+    SCOPED_TRACE(arg);
+    expect_run(cli::run(kProgram, {arg, "candidates", text.path}),
+               header(text.path, shown) + kCandidates, err, 0);
+  }
+}
+
+// Is the report a keyword list as it stands? leafcite skips its title
+// lines and its empty line, and writes what it writes for the bare terms.
+TEST(CandidatesCli, IsAKeywordListForLeafcite) {
+  const fixture_file text;
+  const cli::run_result listed = cli::run(kProgram, {"2", "candidates", text.path});
+  const std::string list = cli::write_file(text.dir, "candidates.txt", listed.out);
+  const std::string bare =
+      cli::write_file(text.dir, "bare.txt", "beacon\ngallery\nbrass\nsignal\nlantern\nfog\n");
+  const cli::run_result expected = cli::run(kLeafcite, {text.path, bare});
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_NE(expected.out, "");
+  expect_run(cli::run(kLeafcite, {text.path, list}), expected.out, "", 0);
+}
+
+// Does leafcite --each-keyword give every term of several words a
+// reference line of its own?
+TEST(CandidatesCli, EveryMultiWordTermGetsALineFromLeafcite) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "book.txt",
+                                           "The table of contents lists the page layout.\f"
+                                           "A page layout here, and the table of contents there.\f"
+                                           "Again the table of contents: page layout rules.\f"
+                                           "Page layout, page layout.\f");
+  const cli::run_result listed = cli::run(kProgram, {"2", "candidates", text});
+  ASSERT_EQ(listed.status, 0);
+  const std::string list = cli::write_file(dir, "candidates.txt", listed.out);
+  const cli::run_result references = cli::run(kLeafcite, {"--each-keyword", text, list});
+  ASSERT_EQ(references.status, 0);
+  std::vector<std::string> terms;
+  for (std::size_t start = 0, end; (end = listed.out.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = listed.out.substr(start, end - start);
+    if (line.find(' ') != std::string::npos && line[0] != '#') terms.push_back(line);
+  }
+  EXPECT_EQ(terms, (std::vector<std::string>{"table of contents", "page layout"}));
+  for (const std::string& term : terms) {
+    EXPECT_NE(references.out.find("\n" + term + ", "), std::string::npos) << term;
+  }
+}
+
+// Does --help name the options and the report style?
+TEST(CandidatesCli, HelpNamesTheOptionsAndTheStyle) {
+  const cli::run_result help = cli::run(kProgram, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* text : {"--top=K", "--details", "candidates"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace
