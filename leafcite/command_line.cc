@@ -41,8 +41,11 @@ const std::string kHelp =
         "   Options, before the arguments:\n"
         "      --help                 print this text and exit\n"
         "      --version              print the version and exit\n") +
-    std::string(page_text::kWordRuleOptionHelp) +
     std::string(
+        "      --unicode              read the text as UTF-8: letters of every script, words\n"
+        "                             normalised (give it to termsift too)\n"
+        "      --split-at=CHARS       the characters of CHARS are white space too, e.g.\n"
+        "                             '\\{}()[]' for LaTeX sources\n"
         "      --ranges[=N]           write runs of N or more pages (default 3) as ranges\n"
         "      --skip-pages=LIST      do not scan these pages, e.g. 1-22,578-615\n"
         "      --skip-running-heads   do not scan running heads and feet\n"

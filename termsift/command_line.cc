@@ -30,6 +30,16 @@ bool rereads_input(report_style style) {
   return style == report_style::reading_order_repeat || style == report_style::all_reports;
 }
 
+bool needs_keywords_by_count(report_style style) {
+  return style == report_style::keywords_only || style == report_style::frequency ||
+         style == report_style::all_reports;
+}
+
+bool needs_keyword_set(report_style style) {
+  return style == report_style::reading_order || style == report_style::reading_order_repeat ||
+         style == report_style::all_reports;
+}
+
 std::int32_t parse_window_size(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && page_text::is_white_space(static_cast<unsigned char>(text[i]))) ++i;
@@ -62,14 +72,24 @@ constexpr std::array<page_text::option_spec, 8> kOptionSpecs = {{
     {"jobs", option_value::required},
 }};
 
-const std::string kHelp =
-    std::string(
-        "   Options, before the arguments:\n"
-        "      --help       print this text and exit\n"
-        "      --version    print the version and exit\n") +
-    std::string(page_text::kWordRuleOptionHelp) +
+// The option's argument up to its first "=".
+std::string_view option_name(const page_text::option_use& use) {
+  return use.argument.substr(0, use.argument.find('='));
+}
+
+}  // namespace
+
+const std::string_view kOptionHelp =
+    "   Options, before the arguments:\n"
+    "      --help       print this text and exit\n"
+    "      --version    print the version and exit\n"
+    "      --unicode    read the text as UTF-8: letters of every script, words\n"
+    "                   normalised (give it to leafcite too)\n"
+    "      --split-at=CHARS\n"
+    "                   the characters of CHARS are white space too, e.g.\n"
+    "                   '\\{}()[]' for LaTeX sources\n"
     "      --stop-words=FILE|english|german|french|spanish\n"
-    "                   the stop words of FILE, or of a list built in, in place\n"
+    "                   the stop words of FILE or of a list built in, in place\n"
     "                   of the ten\n"
     "      --jobs=N     extract the text of a PDF on N threads (default: one\n"
     "                   per processor)\n"
@@ -79,15 +99,6 @@ const std::string kHelp =
     "      candidates   terms of one to four words, best first, one per line:\n"
     "                   a keyword list for leafcite (byte word rules, the ten\n"
     "                   stop words)\n";
-
-// The option's argument up to its first "=".
-std::string_view option_name(const page_text::option_use& use) {
-  return use.argument.substr(0, use.argument.find('='));
-}
-
-}  // namespace
-
-const std::string_view kOptionHelp = kHelp;
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;

@@ -30,6 +30,12 @@ std::optional<report_style> parse_report_style(std::string_view name);
 // input a second time.
 bool rereads_input(report_style style);
 
+// True when `style` writes a report from the keywords by document count
+// (keywords_only, frequency), and when it writes one from the keyword set
+// (the reading-order reports).
+bool needs_keywords_by_count(report_style style);
+bool needs_keyword_set(report_style style);
+
 // The window size text read as atoi reads it: leading white space, an
 // optional sign, then decimal digits up to the first other byte; no digits
 // give 0. A value beyond the range of a signed 32-bit integer saturates at
