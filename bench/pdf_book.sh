@@ -6,9 +6,11 @@
 #
 #   pdftotext BOOK /dev/null                              the extraction alone
 #   pdftotext BOOK - | termsift 5 keywords_only -         the converter's route
-#   termsift 5 keywords_only BOOK                         the PDF read directly
+#   termsift --jobs=N 5 keywords_only BOOK                the PDF read directly,
+#                                                         N = 1, 2, 4, 8
+#   termsift 5 keywords_only BOOK                         with the default jobs
 #
-# every output sent to /dev/null, after a check that both routes print the
+# every output sent to /dev/null, after a check that every route prints the
 # same keyword list. Prints the medians, their ratios to the converter's
 # route, and the peak memory of each program.
 #
@@ -63,11 +65,15 @@ termsift=$build/termsift/termsift
 mkdir -p "$data"
 pages=$(pdftotext "$book" - | tr -cd '\f' | wc -c | tr -d ' ')
 pdftotext "$book" - | "$termsift" 5 keywords_only - | sed 1d > "$data/book-converter.keywords"
-"$termsift" 5 keywords_only "$book" | sed 1d > "$data/book-direct.keywords"
-cmp -s "$data/book-converter.keywords" "$data/book-direct.keywords" ||
-  fail "the PDF read directly gives another keyword list than the converter's route"
+for jobs in 1 2 4 8 0; do
+  option=--jobs=$jobs
+  [ "$jobs" -eq 0 ] && option=--
+  "$termsift" "$option" 5 keywords_only "$book" | sed 1d > "$data/book-direct.keywords"
+  cmp -s "$data/book-converter.keywords" "$data/book-direct.keywords" ||
+    fail "the PDF read directly ($option) gives another keyword list than the converter's route"
+done
 say "== $book: $pages pages, $(($(wc -l < "$data/book-direct.keywords") - 2)) keywords," \
-  "the same both ways"
+  "the same every way"
 
 # ---- timings -----------------------------------------------------------------
 
@@ -78,6 +84,10 @@ q=\'
 set -- \
   -n "pdftotext alone" "pdftotext $q$book$q /dev/null" \
   -n "pdftotext | termsift" "pdftotext $q$book$q - | $q$termsift$q 5 keywords_only - > /dev/null" \
+  -n "termsift --jobs=1" "$q$termsift$q --jobs=1 5 keywords_only $q$book$q > /dev/null" \
+  -n "termsift --jobs=2" "$q$termsift$q --jobs=2 5 keywords_only $q$book$q > /dev/null" \
+  -n "termsift --jobs=4" "$q$termsift$q --jobs=4 5 keywords_only $q$book$q > /dev/null" \
+  -n "termsift --jobs=8" "$q$termsift$q --jobs=8 5 keywords_only $q$book$q > /dev/null" \
   -n "termsift book.pdf" "$q$termsift$q 5 keywords_only $q$book$q > /dev/null"
 : > "$data/book-times.csv"
 round=0
@@ -92,12 +102,14 @@ peak_kb() {
   awk -F': ' '/Maximum resident set size/ { print $2 }' "$data/time.log"
 }
 rss_converter=$(peak_kb pdftotext "$book" /dev/null)
+rss_one=$(peak_kb "$termsift" --jobs=1 5 keywords_only "$book")
 rss_direct=$(peak_kb "$termsift" 5 keywords_only "$book")
+processors=$(nproc)
 
 say ""
 say "== medians of $runs rounds (every run in $data/book-times.csv)"
-sort -t, -k1,1 -k2,2g "$data/book-times.csv" | awk -F, -v rss_c="$rss_converter" \
-    -v rss_d="$rss_direct" '
+awk -F, -v rss_c="$rss_converter" -v rss_1="$rss_one" -v rss_d="$rss_direct" \
+    -v processors="$processors" '
   { if (!($1 in n)) order[++count] = $1; i = ++n[$1]; wall[$1, i] = $2; user[$1, i] = $5 }
   function median(a, name,    k, m, v, j, t) {
     m = n[name]
@@ -115,8 +127,13 @@ sort -t, -k1,1 -k2,2g "$data/book-times.csv" | awk -F, -v rss_c="$rss_converter"
       printf "  %-24s %9.3f %13.2f %11.3f\n", c, median(wall, c), median(wall, c) / base,
         median(user, c)
     }
-    r = median(wall, "termsift book.pdf") / base
-    printf "  termsift book.pdf against the converter route: %.2f x (target <= 1.10: %s)\n",
+    r = median(wall, "termsift --jobs=1") / base
+    printf "  one job against the converter route: %.2f x (target <= 1.10: %s)\n",
       r, r <= 1.10 ? "met" : "MISSED"
-    printf "  peak RSS, KB: pdftotext %d, termsift book.pdf %d\n", rss_c, rss_d
-  }'
+    r = median(wall, "termsift book.pdf") / base
+    limit = processors >= 8 ? 0.35 : 0.6
+    printf "  default jobs (%d processors) against the converter route: %.2f x" \
+      " (target <= %.2f: %s)\n", processors, r, limit, r <= limit ? "met" : "MISSED"
+    printf "  peak RSS, KB: pdftotext %d, termsift --jobs=1 %d, termsift book.pdf %d\n",
+      rss_c, rss_1, rss_d
+  }' "$data/book-times.csv"

@@ -5,7 +5,8 @@
 // Input: a flag byte, then the document. Flag bit 0x01 puts "%PDF-" in
 // front of the document, so that most inputs reach poppler; bit 0x02 reads
 // the document through a pipe rather than a file, so that the bytes looked
-// at are read already; bit 0x04 asks for the labels too.
+// at are read already; bit 0x04 asks for the labels too; bit 0x08 extracts
+// the text on two threads, bit 0x10 on three.
 // Checked for every input:
 //   - the input is a PDF exactly when it begins with "%PDF-";
 //   - page text is left to be read whole: from the file at its start, or
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((flags & 0x01) != 0) input.insert(0, page_text::kPdfSignature);
   const bool through_pipe = (flags & 0x02) != 0;
   const bool labels = (flags & 0x04) != 0;
+  const unsigned jobs = (flags & 0x10) != 0 ? 3 : (flags & 0x08) != 0 ? 2 : 1;
   const bool is_pdf = std::string_view(input).starts_with(page_text::kPdfSignature);
 
   static fuzz::memory_file file("pdf input");
@@ -85,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Standard input's way: no file name, so a PDF is read into memory.
   const page_text::page_input read =
-      page_text::open_page_input(fd, "", {.text = true, .labels = labels});
+      page_text::open_page_input(fd, "", {.text = true, .labels = labels, .jobs = jobs});
   FUZZ_CHECK(read.is_pdf == is_pdf);
   if (is_pdf) {
     check_pdf(read, labels);

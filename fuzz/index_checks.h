@@ -201,7 +201,8 @@ inline void check_index_options(std::string_view text, const leafcite::keyword_l
   // The files for indexing programs.
   {
     captured_output tsv;
-    FUZZ_CHECK(leafcite::write_index(tsv.stream(), entries, labelled, range_length,
+    // Page numbers, so that no page lacks a label and no message is written.
+    FUZZ_CHECK(leafcite::write_index(tsv.stream(), entries, numbered, range_length,
                                      leafcite::output_format::tsv));
     FUZZ_CHECK(tsv.text().starts_with("\xEF\xBB\xBF"));
     captured_output idx;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "jobs.h"
 #include "long_options.h"
 
 namespace leafcite {
@@ -14,7 +15,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 15> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 16> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -30,6 +31,7 @@ constexpr std::array<page_text::option_spec, 15> kOptionSpecs = {{
     {"format", option_value::required},
     {"index", option_value::none},
     {"labels", option_value::none},
+    {"jobs", option_value::required},
 }};
 
 constexpr std::uint64_t kDefaultRangeLength = 3;
@@ -39,8 +41,11 @@ const std::string kHelp =
         "   Options, before the arguments:\n"
         "      --help                 print this text and exit\n"
         "      --version              print the version and exit\n") +
-    std::string(page_text::kWordRuleOptionHelp) +
     std::string(
+        "      --unicode              read the text as UTF-8: letters of every script, words\n"
+        "                             normalised (give it to termsift too)\n"
+        "      --split-at=CHARS       the characters of CHARS are white space too, e.g.\n"
+        "                             '\\{}()[]' for LaTeX sources\n"
         "      --ranges[=N]           write runs of N or more pages (default 3) as ranges\n"
         "      --skip-pages=LIST      do not scan these pages, e.g. 1-22,578-615\n"
         "      --skip-running-heads   do not scan running heads and feet\n"
@@ -52,7 +57,9 @@ const std::string kHelp =
         "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
         "      --index                --ranges and every option from --skip-running-heads on\n"
         "      --labels               with one argument, a PDF or a document data file: print\n"
-        "                             each page's number from 1, a tab and its label\n");
+        "                             each page's number from 1, a tab and its label\n"
+        "      --jobs=N               extract the text of a PDF on N threads (default: one\n"
+        "                             per processor)\n");
 
 }  // namespace
 
@@ -131,6 +138,13 @@ command_line read_command_line(std::span<const std::string_view> args) {
       index = true;
     } else if (use.name == "labels") {
       o.labels = true;
+    } else if (use.name == "jobs") {
+      const std::optional<unsigned> jobs = page_text::parse_jobs(value);
+      if (!jobs) {
+        line.fault = "invalid option: " + std::string(use.argument);
+        return line;
+      }
+      o.jobs = *jobs;
     }
   }
   // The word rules come from all of --unicode and the last --split-at.

@@ -24,14 +24,18 @@ struct options {
   // --ranges[=N]: runs of at least this many locators become ranges; 0 for
   // none.
   std::uint64_t range_length = 0;
-  page_set skip_pages;                          // --skip-pages=LIST, empty when not given
-  bool skip_running_heads = false;              // --skip-running-heads
-  bool each_keyword = false;                    // --each-keyword
-  bool stop_at_punctuation = false;             // --stop-at-punctuation
-  bool check_keywords = false;                  // --check-keywords
-  bool fold_plurals = false;                    // --fold-plurals
-  bool display_case = false;                    // --display-case
-  bool labels = false;                          // --labels: the page labels of one PDF or data file
+  page_set skip_pages;               // --skip-pages=LIST, empty when not given
+  bool skip_running_heads = false;   // --skip-running-heads
+  bool each_keyword = false;         // --each-keyword
+  bool stop_at_punctuation = false;  // --stop-at-punctuation
+  bool check_keywords = false;       // --check-keywords
+  bool fold_plurals = false;         // --fold-plurals
+  bool display_case = false;         // --display-case
+  // --labels: the page labels of one PDF or data file.
+  bool labels = false;
+  // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
+  // for one per processor (usable_processors).
+  unsigned jobs = 0;
   output_format format = output_format::plain;  // --format=plain|tsv|idx
   // --unicode and --split-at=CHARS: the word rules of the page text and of
   // the keyword lines.

@@ -57,4 +57,27 @@ TEST(KeywordList, LinesAreTakenWholeAndLoweredOnlyInAscii) {
   }
 }
 
+// Under the Unicode rules a line is normalised as a token is, but not
+// trimmed; a line that normalising leaves empty is dropped.
+TEST(KeywordList, UnicodeLinesAreNormalised) {
+  struct Case {
+    std::string text;
+    std::set<std::string> keywords;
+  };
+  const Case cases[] = {
+      {"STRASSE\nStra\xC3\x9F"
+       "e\n",
+       {"strasse"}},
+      {"\xEF\xAC\x81le\n\xC2\xAD\n#\xC3\x89T\xC3\x89\n", {"file"}},
+      {"nai\xCC\x88ve, \xE2\x80\x99x\n", {"na\xC3\xAFve, 'x"}},
+      {"a\xFF\r\n", {"a\xEF\xBF\xBD"}},
+  };
+  for (const Case& c : cases) {
+    test_input input(c.text);
+    leafcite::keyword_list keywords;
+    EXPECT_EQ(leafcite::read_keyword_list(input.fd(), keywords, true), page_text::read_status::ok);
+    EXPECT_EQ(keywords_of(keywords), c.keywords) << c.text;
+  }
+}
+
 }  // namespace

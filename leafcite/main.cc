@@ -21,6 +21,7 @@
 
 #include "command_line.h"
 #include "index_run.h"
+#include "jobs.h"
 #include "keyword_list.h"
 #include "label_listing.h"
 #include "label_source.h"
@@ -104,11 +105,12 @@ std::optional<int> read_labels(const std::string& name, leafcite::page_labels& l
 // Opens the page text file `name` into `input`: page text as it stands, or
 // a PDF, whose page text is made first, with its labels when `with_labels`;
 // the exit status when the run ends there, or nothing.
-std::optional<int> open_text(const std::string& name, bool with_labels, page_text::unique_fd& file,
-                             page_text::page_input& input) {
+std::optional<int> open_text(const std::string& name, bool with_labels, unsigned jobs,
+                             page_text::unique_fd& file, page_text::page_input& input) {
   file.reset(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return open_failure(name);
-  input = page_text::open_page_input(file.get(), name, {.text = true, .labels = with_labels});
+  input = page_text::open_page_input(file.get(), name,
+                                     {.text = true, .labels = with_labels, .jobs = jobs});
   if (input.is_pdf && !leafcite::report_pdf_status(input.pdf, name)) return 1;
   return std::nullopt;
 }
@@ -192,7 +194,9 @@ int run(const std::vector<std::string_view>& arguments) {
   // gave them.
   page_text::unique_fd text_file;
   page_text::page_input input;
-  if (const std::optional<int> failed = open_text(args[0], args.size() == 2, text_file, input)) {
+  const unsigned jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors();
+  if (const std::optional<int> failed =
+          open_text(args[0], args.size() == 2, jobs, text_file, input)) {
     return *failed;
   }
   if (input.is_pdf && args.size() == 2) {

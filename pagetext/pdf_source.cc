@@ -8,12 +8,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "fd_io.h"
+#include "ordered_pages.h"
 #include "page_text.h"
 
 namespace page_text {
@@ -115,10 +118,12 @@ class text_writer {
  public:
   explicit text_writer(int fd) : fd_(fd) {}
 
-  void add(std::string_view page) {
+  // Adds the text of the next page; false once a write has failed.
+  bool add(std::string_view page) {
     any_text_ = any_text_ || has_text(page);
     pending_.append(page);
     if (pending_.size() >= kPiece) flush();
+    return ok_;
   }
 
   // Writes what is pending; false when any write failed.
@@ -143,6 +148,44 @@ class text_writer {
   bool any_text_ = false;
 };
 
+// Reads every page of `document` on this thread: its label when `labels`
+// is given, its text into `writer` when that is given. False when a page
+// cannot be made (a damaged page tree, which would shift the numbers of
+// all the pages after it) or the writer fails (`writer_failed` tells which).
+bool read_pages_here(const poppler::document& document, std::vector<std::string>* labels,
+                     text_writer* writer, bool& writer_failed) {
+  const int pages = document.pages();
+  for (int index = 0; index < pages; ++index) {
+    const std::unique_ptr<poppler::page> page(document.create_page(index));
+    if (page == nullptr) return false;
+    if (labels != nullptr) labels->push_back(utf8_of(page->label()));
+    if (writer != nullptr && !writer->add(page_text_of(*page))) {
+      writer_failed = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The text of page `index` of `document` into `text`; false when the page
+// cannot be made.
+bool extract_page(const poppler::document& document, int index, std::string& text) {
+  const std::unique_ptr<poppler::page> page(document.create_page(index));
+  if (page == nullptr) return false;
+  text = page_text_of(*page);
+  return true;
+}
+
+// An extractor of page text with a document of its own, for one thread;
+// its page 0 is page `first` of the document.
+page_extractor extractor_for(const pdf_origin& origin, int first) {
+  std::shared_ptr<poppler::document> document = load(origin);
+  if (document != nullptr && document->is_locked()) document.reset();
+  return [document, first](std::size_t index, std::string& text) {
+    return document != nullptr && extract_page(*document, first + static_cast<int>(index), text);
+  };
+}
+
 }  // namespace
 
 bool pdf_supported() { return true; }
@@ -165,17 +208,38 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
     }
   }
   text_writer writer(reading.text_fd);
-  for (int index = 0; index < pages; ++index) {
-    const std::unique_ptr<poppler::page> page(document->create_page(index));
-    // A page that poppler cannot make (a damaged page tree) would shift the
-    // numbers of all the pages after it.
-    if (page == nullptr) {
-      reading.status = pdf_status::unreadable;
-      break;
+  bool writer_failed = false;
+  std::vector<std::string>* labels = request.labels ? &reading.labels : nullptr;
+  // As many threads as asked for, but no more than there are pages.
+  const unsigned threads =
+      pages <= 1 ? 1u : std::min(std::max(request.jobs, 1u), static_cast<unsigned>(pages));
+  bool read = true;
+  if (!request.text || threads <= 1) {
+    read = read_pages_here(*document, labels, request.text ? &writer : nullptr, writer_failed);
+  } else {
+    // The labels on this thread, from its own document; the text on the
+    // worker threads, each with a document of its own, handed over here in
+    // page order. The errors are decided once every page is in.
+    if (labels != nullptr) read = read_pages_here(*document, labels, nullptr, writer_failed);
+    // poppler makes some state that every page shares (the colour profile
+    // of the graphics state) when it shows its first page, without a lock:
+    // so the first page is made here, before the other threads start.
+    std::string first;
+    if (read) read = extract_page(*document, 0, first);
+    if (read && !writer.add(first)) {
+      writer_failed = true;
+      read = false;
     }
-    if (request.labels) reading.labels.push_back(utf8_of(page->label()));
-    if (request.text) writer.add(page_text_of(*page));
+    if (read) {
+      const order_outcome outcome = make_pages_in_order(
+          static_cast<std::size_t>(pages - 1), threads,
+          [&origin] { return extractor_for(origin, 1); },
+          [&writer](std::string& text) { return writer.add(text); });
+      read = outcome == order_outcome::done;
+      writer_failed = outcome == order_outcome::stopped;
+    }
   }
+  if (!read) reading.status = writer_failed ? pdf_status::io_error : pdf_status::unreadable;
   if (request.text) {
     const bool written = writer.finish() && ::lseek(reading.text_fd, 0, SEEK_SET) == 0;
     if (reading.status == pdf_status::ok && !written) reading.status = pdf_status::io_error;

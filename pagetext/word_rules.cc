@@ -27,12 +27,6 @@ std::optional<word_rules> make_word_rules(bool unicode, std::string_view split_a
 
 bool are_byte_rules(const word_rules& rules) { return !rules.unicode && rules.split_bytes.empty(); }
 
-const std::string_view kWordRuleOptionHelp =
-    "      --unicode    read the text as UTF-8: letters and white space of every\n"
-    "                   script, words normalised (case folded, compatibility forms)\n"
-    "      --split-at=CHARS\n"
-    "                   the characters of CHARS are white space too, e.g. '\\{}()[]'\n";
-
 std::optional<word_rules> word_rules_of(std::span<const option_use> uses, std::string& fault) {
   bool unicode = false;
   std::string_view split_at;

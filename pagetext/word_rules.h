@@ -32,9 +32,6 @@ std::optional<word_rules> make_word_rules(bool unicode, std::string_view split_a
 // True when `rules` are the byte rules without --split-at characters.
 bool are_byte_rules(const word_rules& rules);
 
-// The option lines of --unicode and --split-at for --help.
-extern const std::string_view kWordRuleOptionHelp;
-
 // The rules that the options `uses` ask for: --unicode, and the last
 // --split-at=CHARS. When CHARS holds a letter of those rules, nothing, and
 // `fault` is set to "letters cannot split words: CHARS".

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "jobs.h"
 #include "long_options.h"
 #include "page_text.h"
 
@@ -29,6 +30,16 @@ bool rereads_input(report_style style) {
   return style == report_style::reading_order_repeat || style == report_style::all_reports;
 }
 
+bool needs_keywords_by_count(report_style style) {
+  return style == report_style::keywords_only || style == report_style::frequency ||
+         style == report_style::all_reports;
+}
+
+bool needs_keyword_set(report_style style) {
+  return style == report_style::reading_order || style == report_style::reading_order_repeat ||
+         style == report_style::all_reports;
+}
+
 std::int32_t parse_window_size(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && page_text::is_white_space(static_cast<unsigned char>(text[i]))) ++i;
@@ -50,7 +61,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 7> kOptionSpecs = {{
+constexpr std::array<page_text::option_spec, 8> kOptionSpecs = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -58,23 +69,8 @@ constexpr std::array<page_text::option_spec, 7> kOptionSpecs = {{
     {"stop-words", option_value::required},
     {"top", option_value::required},
     {"details", option_value::none},
+    {"jobs", option_value::required},
 }};
-
-const std::string kHelp =
-    std::string(
-        "   Options, before the arguments:\n"
-        "      --help       print this text and exit\n"
-        "      --version    print the version and exit\n") +
-    std::string(page_text::kWordRuleOptionHelp) +
-    "      --stop-words=FILE|english|german|french|spanish\n"
-    "                   the stop words of FILE, or of a list built in, in place\n"
-    "                   of the ten\n"
-    "      --top=K      candidates: list at most K terms (K at least 1; default 1000)\n"
-    "      --details    candidates: add each term's figures, after a tab\n"
-    "   Report style beyond the usage text:\n"
-    "      candidates   terms of one to four words, best first, one per line:\n"
-    "                   a keyword list for leafcite (byte word rules, the ten\n"
-    "                   stop words)\n";
 
 // The option's argument up to its first "=".
 std::string_view option_name(const page_text::option_use& use) {
@@ -83,7 +79,26 @@ std::string_view option_name(const page_text::option_use& use) {
 
 }  // namespace
 
-const std::string_view kOptionHelp = kHelp;
+const std::string_view kOptionHelp =
+    "   Options, before the arguments:\n"
+    "      --help       print this text and exit\n"
+    "      --version    print the version and exit\n"
+    "      --unicode    read the text as UTF-8: letters of every script, words\n"
+    "                   normalised (give it to leafcite too)\n"
+    "      --split-at=CHARS\n"
+    "                   the characters of CHARS are white space too, e.g.\n"
+    "                   '\\{}()[]' for LaTeX sources\n"
+    "      --stop-words=FILE|english|german|french|spanish\n"
+    "                   the stop words of FILE or of a list built in, in place\n"
+    "                   of the ten\n"
+    "      --jobs=N     extract the text of a PDF on N threads (default: one\n"
+    "                   per processor)\n"
+    "      --top=K      candidates: list at most K terms (K at least 1; default 1000)\n"
+    "      --details    candidates: add each term's figures, after a tab\n"
+    "   Report style beyond the usage text:\n"
+    "      candidates   terms of one to four words, best first, one per line:\n"
+    "                   a keyword list for leafcite (byte word rules, the ten\n"
+    "                   stop words)\n";
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
@@ -98,6 +113,14 @@ command_line read_command_line(std::span<const std::string_view> args) {
       return line;
     }
     if (use.name == "stop-words") line.options.stop_words = use.value;
+    if (use.name == "jobs") {
+      const std::optional<unsigned> jobs = page_text::parse_jobs(*use.value);
+      if (!jobs) {
+        line.fault = "invalid option: " + std::string(use.argument);
+        return line;
+      }
+      line.options.jobs = *jobs;
+    }
   }
   std::optional<page_text::word_rules> rules =
       page_text::word_rules_of(reading.options, line.fault);

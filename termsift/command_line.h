@@ -30,6 +30,12 @@ std::optional<report_style> parse_report_style(std::string_view name);
 // input a second time.
 bool rereads_input(report_style style);
 
+// True when `style` writes a report from the keywords by document count
+// (keywords_only, frequency), and when it writes one from the keyword set
+// (the reading-order reports).
+bool needs_keywords_by_count(report_style style);
+bool needs_keyword_set(report_style style);
+
 // The window size text read as atoi reads it: leading white space, an
 // optional sign, then decimal digits up to the first other byte; no digits
 // give 0. A value beyond the range of a signed 32-bit integer saturates at
@@ -53,6 +59,9 @@ struct options {
   // The first option given that changes the word rules or the stop words,
   // which the candidates report does not take; empty when there is none.
   std::string_view word_rules_option;
+  // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
+  // for one per processor (usable_processors).
+  unsigned jobs = 0;
 };
 
 // The command line as read: the options, the positional arguments, and the

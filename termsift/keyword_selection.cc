@@ -41,6 +41,61 @@ void append_in_word_order(const counted_text& text, const std::vector<bool>& sel
   for (const keyed_id& k : keyed) chosen.push_back(k.id);
 }
 
+}  // namespace
+
+void window_weigher::end_first_window() {
+  for (block& b : blocks_) {
+    for (word_weights& w : b) w.best = w.window;
+  }
+  first_window_done_ = true;
+}
+
+void window_weigher::hand_over(std::size_t words, std::vector<std::uint64_t>& counts,
+                               std::vector<weight_t>& document, std::vector<weight_t>* best) {
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const std::size_t first = b * kBlockWords;
+    const std::size_t end = std::min(words, first + kBlockWords);
+    for (std::size_t id = first; id < end; ++id) {
+      const word_weights& w = blocks_[b][id - first];
+      counts.push_back(w.count);
+      document.push_back(w.document);
+      if (best != nullptr) best->push_back(w.best);
+    }
+    block().swap(blocks_[b]);
+  }
+}
+
+bool window_size_valid(std::int32_t requested, const counted_text& text) {
+  return requested >= 1 && static_cast<std::uint64_t>(requested) <= distinct_word_count(text);
+}
+
+// The windows are weighed for the size asked for, or for 2 when that is
+// below 1, since such a size is replaced by 2. Which size is used is known
+// only once the words are counted: a size above the number of distinct words
+// is replaced by 2 too. Once the document has as many distinct words as the
+// size asked for, the size is final, and the pages that have left the
+// window need not be kept. A size of 2 is final either way. A size that
+// fails at the end is weighed afterwards from the kept pages.
+count_options weighing_options(std::int32_t requested) {
+  const std::uint64_t weighed = requested < 1 ? 2 : static_cast<std::uint64_t>(requested);
+  return {.window_size = weighed, .final_at_distinct_words = weighed == 2 ? 0 : weighed};
+}
+
+bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::uint64_t first_page,
+                 std::uint64_t page_count) {
+  if (first_page > pages.page_count() || page_count > pages.page_count() - first_page) {
+    std::fflush(stdout);
+    std::fputs("error: fill_window overrun\n", stderr);
+    return true;
+  }
+  page_reader reader(pages);
+  counted_page page;
+  while (reader.next(page)) {
+    if (page.index >= first_page && page.index - first_page < page_count) add_page(page, target);
+  }
+  return !reader.failed();
+}
+
 // The selected words are those of more than two occurrences whose best
 // window passes the share test. When the counting weighed the windows of
 // this size already, their best weights are known and the pages are not
@@ -98,61 +153,6 @@ void add_keyword_set(const counted_text& text, const std::vector<word_id>& chose
   for (const word_id id : chosen) {
     keywords.emplace_hint(keywords.end(), page_text::word_text(text.words, id));
   }
-}
-
-}  // namespace
-
-void window_weigher::end_first_window() {
-  for (block& b : blocks_) {
-    for (word_weights& w : b) w.best = w.window;
-  }
-  first_window_done_ = true;
-}
-
-void window_weigher::hand_over(std::size_t words, std::vector<std::uint64_t>& counts,
-                               std::vector<weight_t>& document, std::vector<weight_t>* best) {
-  for (std::size_t b = 0; b < blocks_.size(); ++b) {
-    const std::size_t first = b * kBlockWords;
-    const std::size_t end = std::min(words, first + kBlockWords);
-    for (std::size_t id = first; id < end; ++id) {
-      const word_weights& w = blocks_[b][id - first];
-      counts.push_back(w.count);
-      document.push_back(w.document);
-      if (best != nullptr) best->push_back(w.best);
-    }
-    block().swap(blocks_[b]);
-  }
-}
-
-bool window_size_valid(std::int32_t requested, const counted_text& text) {
-  return requested >= 1 && static_cast<std::uint64_t>(requested) <= distinct_word_count(text);
-}
-
-// The windows are weighed for the size asked for, or for 2 when that is
-// below 1, since such a size is replaced by 2. Which size is used is known
-// only once the words are counted: a size above the number of distinct words
-// is replaced by 2 too. Once the document has as many distinct words as the
-// size asked for, the size is final, and the pages that have left the
-// window need not be kept. A size of 2 is final either way. A size that
-// fails at the end is weighed afterwards from the kept pages.
-count_options weighing_options(std::int32_t requested) {
-  const std::uint64_t weighed = requested < 1 ? 2 : static_cast<std::uint64_t>(requested);
-  return {.window_size = weighed, .final_at_distinct_words = weighed == 2 ? 0 : weighed};
-}
-
-bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::uint64_t first_page,
-                 std::uint64_t page_count) {
-  if (first_page > pages.page_count() || page_count > pages.page_count() - first_page) {
-    std::fflush(stdout);
-    std::fputs("error: fill_window overrun\n", stderr);
-    return true;
-  }
-  page_reader reader(pages);
-  counted_page page;
-  while (reader.next(page)) {
-    if (page.index >= first_page && page.index - first_page < page_count) add_page(page, target);
-  }
-  return !reader.failed();
 }
 
 bool select_keywords(const counted_text& text, std::uint64_t window_size,

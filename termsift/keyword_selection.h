@@ -185,6 +185,18 @@ bool fill_window(const page_store& pages, std::vector<weight_t>& target, std::ui
 bool select_keywords(const counted_text& text, std::uint64_t window_size,
                      keywords_by_count& by_count, keyword_set& keywords);
 
+// select_keywords in its steps, so that the pages and weights can be let go
+// before the keywords are copied out, and only into the containers that
+// are needed: the ids of the selected words, in byte order of the words,
+// appended to `chosen` (false when the stored pages could not be read back),
+// and their words added to either container.
+bool choose_keywords(const counted_text& text, std::uint64_t window_size,
+                     std::vector<word_id>& chosen);
+void add_keywords_by_count(const counted_text& text, const std::vector<word_id>& chosen,
+                           keywords_by_count& by_count);
+void add_keyword_set(const counted_text& text, const std::vector<word_id>& chosen,
+                     keyword_set& keywords);
+
 }  // namespace termsift
 
 #endif  // TERMSIFT_KEYWORD_SELECTION_H_

@@ -18,6 +18,7 @@
 #include "candidates.h"
 #include "command_line.h"
 #include "input_plan.h"
+#include "jobs.h"
 #include "keyword_selection.h"
 #include "long_options.h"
 #include "messages.h"
@@ -124,8 +125,9 @@ int run(const std::vector<std::string_view>& args) {
   const int opened = open_input(name);
   if (opened < 0) return open_error(name);
   const page_text::unique_fd opened_file(name == "-" ? -1 : opened);
-  const page_text::page_input input =
-      page_text::open_page_input(opened, name == "-" ? std::string() : name, {});
+  const page_text::page_input input = page_text::open_page_input(
+      opened, name == "-" ? std::string() : name,
+      {.jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors()});
   if (input.is_pdf && !report_pdf_status(input.pdf, name)) return 1;
   const int fd = input.fd;
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
@@ -155,14 +157,18 @@ int run(const std::vector<std::string_view>& args) {
     write_message("warning: invalid window size; defaulting to 2");
   }
 
-  // 7: select the keywords; the reports need the words and their counts,
-  // not the pages.
-  keywords_by_count by_count;
-  keyword_set keywords;
-  if (!select_keywords(text, static_cast<std::uint64_t>(window_size), by_count, keywords)) {
+  // 7: select the keywords. The reports need the words and their counts,
+  // not the pages and weights, which are let go before the keywords are
+  // copied out into the containers that the reports of the style read.
+  std::vector<word_id> chosen;
+  if (!choose_keywords(text, static_cast<std::uint64_t>(window_size), chosen)) {
     return fail("unable to read back the page counts");
   }
   release_selection_data(text);
+  keywords_by_count by_count;
+  keyword_set keywords;
+  if (needs_keywords_by_count(*style)) add_keywords_by_count(text, chosen, by_count);
+  if (needs_keyword_set(*style)) add_keyword_set(text, chosen, keywords);
 
   // 8, 9: the argument header and the reports of the style.
   write_argument_header(stdout, name, window_size);

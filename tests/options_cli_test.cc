@@ -114,6 +114,38 @@ TEST(LeafciteOptions, HelpVersionAndFaults) {
                });
 }
 
+// Is a --jobs value that is not a whole number of at least 1 refused with
+// the usage text by both programs, before anything is read, and a good one
+// taken where the input is page text?
+TEST(JobsOption, BadValuesAreRefused) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "lighthouse.txt", fixture::kPageText);
+  const std::string keywords = cli::write_file(dir, "keywords.txt", fixture::kKeywords);
+  for (const std::string bad : {"--jobs=0", "--jobs=-1", "--jobs=+2", "--jobs=x", "--jobs=",
+                                "--jobs=2x", "--jobs= 2", "--jobs=99999999999", "--jobs"}) {
+    SCOPED_TRACE(bad);
+    expect_cases(kTermsift, {{{bad, "5", "frequency", text},
+                              "",
+                              "error: invalid option: " + bad + "\n" + fixture::kTermsiftUsage,
+                              1}});
+    expect_cases(kLeafcite, {{{bad, text, keywords},
+                              "",
+                              "Error: invalid option: " + bad + "\n" + fixture::kLeafciteUsage,
+                              1}});
+  }
+  // The first bad option is the one reported.
+  expect_cases(kTermsift, {{{"--jobs=0", "--bogus", "5", "frequency", text},
+                            "",
+                            "error: invalid option: --jobs=0\n" + fixture::kTermsiftUsage,
+                            1}});
+  // Page text ignores the number of jobs.
+  const cli::run_result plain = cli::run(kTermsift, {"2", "all_reports", text});
+  for (const std::string jobs : {"--jobs=1", "--jobs=7", "--jobs=4294967295"}) {
+    expect_cases(kTermsift, {{{jobs, "2", "all_reports", text}, plain.out, plain.err, 0}});
+    expect_cases(kLeafcite, {{{jobs, text, keywords}, fixture::kReferences, "", 0}});
+  }
+}
+
 TEST(LeafciteOptions, PositionalArgumentsAsBefore) {
   const std::string dir = cli::scratch_dir();
   cli::write_file(dir, "--x", fixture::kPageText);

@@ -92,6 +92,19 @@ TEST(UnicodeCli, TermsiftFindsWordsOfEveryScript) {
            "",
            0},
       });
+  // From a pipe, all_reports reads its copy of the input by the same rules.
+  const cli::run_result piped =
+      cli::run(kTermsift, {"--unicode", "--stop-words=" + s.stops, "1", "all_reports", "-"},
+               cli::stdin_source::pipe(kGreekGerman));
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  const std::string line = kPloio + " " + kFaros + " strasse " + kXy + "\n\n";
+  EXPECT_EQ(piped.out,
+            "#arguments - input file: - - window size: 1\n#frequency (keyword frequency)\n3 "
+            "strasse " +
+                kXy + " " + kPloio + " " + kFaros +
+                " \n\n#reading_order (keywords listed in reading order, with no repeats)\n" + line +
+                "#reading_order_repeat (keywords listed in reading order ~with~ repeats)\n" + line);
 }
 
 // Does leafcite --unicode find every keyword of termsift --unicode in the

@@ -102,6 +102,33 @@ TEST_F(PdfInput, TermsiftReadsThePdfAsTheConvertersPageText) {
   }
 }
 
+// Does every number of jobs, fewer and more than there are pages, give the
+// output of the converter's page text, byte for byte?
+TEST_F(PdfInput, EveryNumberOfJobsGivesTheSameOutput) {
+  for (const pdf_fixture::document* d : {&doc, &variant({"--pages=2"}, "first-2")}) {
+    const run_result list = run(kTermsift, {"2", "keywords_only", d->text});
+    const std::string words = cli::write_file(dir, "words.txt", list.out);
+    const run_result reports = run(kTermsift, {"2", "all_reports", d->text});
+    const run_result cited = run(kLeafcite, {d->text, words, d->data});
+    const run_result indexed = run(kLeafcite, {"--index", d->text, words, d->data});
+    ASSERT_EQ(reports.status, 0);
+    ASSERT_EQ(cited.status, 0);
+    for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{
+             {"--jobs=1"}, {"--jobs=2"}, {"--jobs=3"}, {}, {"--jobs=40"}}) {
+      const std::string what = d->pdf + " " + joined(jobs);
+      std::vector<std::string> args = jobs;
+      args.insert(args.end(), {"2", "all_reports", d->pdf});
+      expect_run(run(kTermsift, args), renamed(reports.out, d->text, d->pdf), reports.err, 0, what);
+      args = jobs;
+      args.insert(args.end(), {d->pdf, words});
+      expect_run(run(kLeafcite, args), cited.out, cited.err, 0, what);
+      args = jobs;
+      args.insert(args.end(), {"--index", d->pdf, words});
+      expect_run(run(kLeafcite, args), indexed.out, indexed.err, 0, what + " --index");
+    }
+  }
+}
+
 // Does leafcite cite the pages of a PDF under the PDF's own labels, the same
 // lines as from the page text and the data file, and does a third argument
 // take the place of those labels?
@@ -254,8 +281,12 @@ TEST_F(PdfInput, PdfsThatCannotBeRead) {
   for (const bad_pdf& b : bad) {
     SCOPED_TRACE(b.what);
     const std::string& p = b.path;
-    expect_run(run(kTermsift, {"5", "keywords_only", p}), "",
-               "error: unable to read PDF: " + p + "\n", 1, "termsift file");
+    for (const std::string jobs : {"--jobs=1", "--jobs=2", "--jobs=3", "--"}) {
+      expect_run(run(kTermsift, {jobs, "5", "keywords_only", p}), "",
+                 "error: unable to read PDF: " + p + "\n", 1, "termsift " + jobs);
+      expect_run(run(kLeafcite, {jobs, p, keywords}), "", "Error: unable to read PDF: " + p + "\n",
+                 1, "leafcite " + jobs);
+    }
     expect_run(run(kTermsift, {"5", "all_reports", "-"}, stdin_source::pipe(cli::read_file(p))), "",
                "error: unable to read PDF: -\n", 1, "termsift pipe");
     expect_run(run(kLeafcite, {p, keywords}), "", "Error: unable to read PDF: " + p + "\n", 1,
@@ -275,8 +306,11 @@ TEST_F(PdfInput, PdfWithoutTextGivesEmptyPagesAndAWarning) {
   const std::string warning = "warning: the PDF has no text: " + scan.pdf + "\n";
   for (const std::string style : {"keywords_only", "all_reports"}) {
     const run_result expected = run(kTermsift, {"5", style, scan.text});
-    expect_run(run(kTermsift, {"5", style, scan.pdf}), renamed(expected.out, scan.text, scan.pdf),
-               warning + expected.err, expected.status, style);
+    for (const std::string jobs : {"--jobs=1", "--jobs=4", "--"}) {
+      expect_run(run(kTermsift, {jobs, "5", style, scan.pdf}),
+                 renamed(expected.out, scan.text, scan.pdf), warning + expected.err,
+                 expected.status, style + " " + jobs);
+    }
   }
   expect_run(run(kLeafcite, {scan.pdf, keywords}), "\n",
              "Warning: the PDF has no text: " + scan.pdf + "\n", 0, "leafcite");
