@@ -13,7 +13,7 @@
 // down: the longer run is the term. Terms seldom on lines of running text
 // (a line holding a stop word), words nearly always on them, and code
 // tokens go down too. Words and runs are ranked apart and listed in turn:
-// the best 100 words, then a run after every word up to 400 runs, then a
+// the best 100 words, then a run after every word up to 250 runs, then a
 // run after every third word. See the manual page for the reasons.
 #ifndef TERMSIFT_TERM_RANKING_H_
 #define TERMSIFT_TERM_RANKING_H_
