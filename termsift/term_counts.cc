@@ -111,6 +111,7 @@ struct term_counting_sink {
     if (kind == line_kind::furniture) ++f.furniture;
     if (kind == line_kind::heading) ++f.heading;
     if (digit) ++f.digit_cut;
+    if (words[0].prose) ++f.prose;
     if (words[0].capital) {
       if (words[0].sentence_start) {
         ++f.capital_at_start;

@@ -50,6 +50,7 @@ struct term_figures {
   std::uint64_t capital_at_start = 0;
   std::uint64_t capital_in_prose = 0;
   std::uint64_t digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
+  std::uint64_t prose = 0;      // occurrences on a line that holds a stop word (running text)
 };
 
 // A term of one word: a stem, with its figures and the occurrences of each

@@ -13,15 +13,52 @@ namespace {
 
 // The weights, chosen on the index bench (bench/README.md) for all its
 // books together.
-constexpr double kHeadingWeight = 20.0;  // per share of occurrences on heading lines
+constexpr double kHeadingWeight = 10.0;  // per share of occurrences on heading lines
 constexpr double kCapitalWeight = 2.0;   // per share of capitals in running text
 constexpr double kFunctionWord = 0.01;   // a function word, or a run that begins or ends in one
 constexpr double kNumberWord = 0.1;
 constexpr double kTwoLetters = 0.3;
+// A word gets 1 + kWordHeading for each occurrence on a heading line, up to
+// kWordHeadingCap of them: a book's headings name its topics.
+constexpr double kWordHeading = 8.0;
+constexpr std::uint64_t kWordHeadingCap = 3;
 constexpr double kRunWeight = 0.3;         // a run of several words against a single word
 constexpr double kRunHeadingWeight = 3.0;  // per run occurrence on a heading line
 constexpr double kInsideLonger = 0.01;     // a run that nearly always stands inside a longer one
 constexpr double kInsideShare = 0.8;
+// Running text: a term that stands only in code and examples, never on a
+// line that holds a stop word, keeps kProseFloor of its score; one that
+// stands in running text in at least (1 - kProseFloor) / kProseSlope of
+// its occurrences keeps it all. A word found on such lines in more than
+// kPlainShare of its occurrences is plain English more often than a term.
+constexpr double kProseFloor = 0.3;
+constexpr double kProseSlope = 2.0;
+constexpr double kPlainShare = 0.9;
+constexpr double kPlainSlope = 6.0;
+constexpr double kCode = 0.1;      // a token holding a byte of code: = ( { [ " < ;
+constexpr double kRepeated = 0.1;  // a run that ends in its first word, or between two-letter words
+// The list takes words and runs from their own rankings: the first
+// kWordsFirst words, then a run for every word up to kRunsBeside runs, then
+// a run for every kLaterRunStep words.
+constexpr std::uint64_t kWordsFirst = 100;
+constexpr std::uint64_t kRunsBeside = 250;
+constexpr std::uint64_t kLaterRunStep = 3;
+
+// The factor for a term's share of occurrences in running text.
+double prose_factor(const term_figures& f) {
+  const double share = static_cast<double>(f.prose) / static_cast<double>(f.occurrences);
+  return std::min(1.0, kProseFloor + kProseSlope * share);
+}
+
+bool looks_like_code(std::string_view text) {
+  return text.find_first_of("=({[\"<;") != std::string_view::npos;
+}
+
+// How many words stand before the run of rank `rank` (from 0).
+std::uint64_t run_place(std::uint64_t rank) {
+  if (rank < kRunsBeside) return kWordsFirst + rank;
+  return kWordsFirst + kRunsBeside + (rank - kRunsBeside) * kLaterRunStep;
+}
 
 // The score of a term before what depends on its words.
 double evidence(const term_figures& f, std::uint64_t page_count) {
@@ -62,16 +99,37 @@ class ranking {
     std::vector<bool> word_inside(counts_.stem_terms.size(), false);
     std::vector<bool> run_inside(counts_.runs.size(), false);
     find_inside_longer_runs(word_inside, run_inside);
-    std::vector<scored> all;
+    std::vector<scored> words;
     for (std::uint32_t stem = 0; stem < counts_.stem_terms.size(); ++stem) {
       const stem_term& term = counts_.stem_terms[stem];
       if (term.stop || term.figures.occurrences < 3) continue;
-      all.push_back({word_score(stem) * (word_inside[stem] ? kInsideLonger : 1.0), stem, false});
+      words.push_back({word_score(stem) * (word_inside[stem] ? kInsideLonger : 1.0), stem, false});
     }
+    std::vector<scored> runs;
     for (std::uint32_t r = 0; r < counts_.runs.size(); ++r) {
       if (counts_.runs[r].figures.occurrences < 3) continue;
-      all.push_back({run_score(r) * (run_inside[r] ? kInsideLonger : 1.0), r, true});
+      runs.push_back({run_score(r) * (run_inside[r] ? kInsideLonger : 1.0), r, true});
     }
+    const std::vector<candidate> best_words = best_of(std::move(words), top);
+    const std::vector<candidate> best_runs = best_of(std::move(runs), top);
+    // Both lists in turn: the run of rank r after the first run_place(r)
+    // words.
+    std::vector<candidate> terms;
+    terms.reserve(std::min<std::uint64_t>(top, best_words.size() + best_runs.size()));
+    std::size_t w = 0;
+    std::size_t r = 0;
+    while (terms.size() < top && (w < best_words.size() || r < best_runs.size())) {
+      const bool take_word = r == best_runs.size() || (w < best_words.size() && w < run_place(r));
+      terms.push_back(take_word ? best_words[w++] : best_runs[r++]);
+    }
+    return terms;
+  }
+
+ private:
+  // The best `top` of `all` (every one when there are fewer) as
+  // candidates, the highest score first and, among equal scores, in byte
+  // order of their text.
+  std::vector<candidate> best_of(std::vector<scored> all, std::uint64_t top) const {
     // Only the terms that can be among the best `top` get their text: those
     // scoring at least the top-th score.
     if (all.size() > top) {
@@ -91,7 +149,6 @@ class ranking {
     return terms;
   }
 
- private:
   // The most frequent form of every stem; on a tie the first in byte order.
   void choose_word_forms() {
     word_forms_.assign(counts_.stem_terms.size(), 0);
@@ -115,6 +172,12 @@ class ranking {
     if (is_function_word(word)) s *= kFunctionWord;
     if (is_number_word(word)) s *= kNumberWord;
     if (word.size() == 2) s *= kTwoLetters;
+    const term_figures& f = counts_.stem_terms[stem].figures;
+    s *= prose_factor(f);
+    const double share = static_cast<double>(f.prose) / static_cast<double>(f.occurrences);
+    s *= 1 - kPlainSlope * std::max(0.0, share - kPlainShare);
+    if (looks_like_code(word)) s *= kCode;
+    s *= 1 + kWordHeading * static_cast<double>(std::min(f.heading, kWordHeadingCap));
     return s;
   }
 
@@ -159,6 +222,14 @@ class ranking {
             token_of(counts_, run.stems[run.size - 1], form_at(forms, run.size - 1)))) {
       s *= kFunctionWord;
     }
+    s *= prose_factor(f);
+    const std::string first = token_of(counts_, run.stems[0], form_at(forms, 0));
+    const std::string last =
+        token_of(counts_, run.stems[run.size - 1], form_at(forms, run.size - 1));
+    if (run.stems[0] == run.stems[run.size - 1] || (first.size() == 2 && last.size() == 2)) {
+      s *= kRepeated;
+    }
+    if (looks_like_code(form_text(run, forms))) s *= kCode;
     return s;
   }
 

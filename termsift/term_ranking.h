@@ -10,7 +10,11 @@
 // and, for a run of several words, by how much less often the run occurs
 // than the rarer of its end words. A word or run that nearly always stands
 // inside one longer run (in at least 80 % of its occurrences) is pushed far
-// down: the longer run is the term. See the manual page for the reasons.
+// down: the longer run is the term. Terms seldom on lines of running text
+// (a line holding a stop word), words nearly always on them, and code
+// tokens go down too. Words and runs are ranked apart and listed in turn:
+// the best 100 words, then a run after every word up to 250 runs, then a
+// run after every third word. See the manual page for the reasons.
 #ifndef TERMSIFT_TERM_RANKING_H_
 #define TERMSIFT_TERM_RANKING_H_
 
@@ -32,8 +36,9 @@ struct candidate {
   std::string spelling;  // filled by find_spellings
 };
 
-// The best `top` terms of `counts` (every term when there are fewer), the
-// highest score first and, among equal scores, in byte order of `text`.
+// The best `top` terms of `counts` (every term when there are fewer):
+// words and runs each by the highest score first and, among equal scores,
+// in byte order of `text`, taken from both rankings in turn.
 std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top);
 
 // Sets the spelling of every term of `terms`: the spelling seen most often

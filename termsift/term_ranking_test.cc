@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,17 +64,51 @@ TEST(TermRanking, ASpreadTopicRanksAboveRareWords) {
 }
 
 TEST(TermRanking, WordsOfARepeatedExampleGoDownWithIt) {
-  // The example sentence stands on six pages; "caption" as often, in
+  // The example sentence stands on eight pages; "caption" as often, in
   // varied company.
   const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
     if (p % 5 != 0) return std::string();
-    return "the quick brown fox jumped over the lazy dog\nsee caption " +
+    return "the quick brown fox jumped over the lazy dog\nsee: the caption " +
            std::string(p % 2 ? "here " : "there ");
   }));
   ASSERT_NE(place_of(terms, "caption"), -1);
   ASSERT_NE(place_of(terms, "fox"), -1);
   EXPECT_LT(place_of(terms, "caption"), place_of(terms, "fox"));
-  EXPECT_LT(place_of(terms, "quick brown fox jumped"), place_of(terms, "fox"));
+  EXPECT_NE(place_of(terms, "quick brown fox jumped"), -1);
+}
+
+TEST(TermRanking, CodeAndTextOutsideRunningTextGoDown) {
+  // The same counts on the same pages: "margin" in sentences, "offset" on
+  // lines without a stop word, "width=height" as code.
+  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
+    if (p % 5 != 0) return std::string();
+    return std::string("see: the margin.\noffset, width=height,");
+  }));
+  ASSERT_NE(place_of(terms, "width=height"), -1);
+  EXPECT_LT(place_of(terms, "margin"), place_of(terms, "offset"));
+  EXPECT_LT(place_of(terms, "offset"), place_of(terms, "width=height"));
+}
+
+TEST(TermRanking, RunsComeAfterTheFirstHundredWords) {
+  // 120 words of three occurrences each, cut apart by commas, and one run
+  // seen on eight pages.
+  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
+    std::string extra = p % 5 == 0 ? "page layout in the text\n" : "";
+    for (int w = 0; w < 120; ++w) {
+      if (w % 13 != p % 13) continue;
+      extra += 'k';
+      extra += static_cast<char>('a' + w % 26);
+      extra += static_cast<char>('a' + w / 26);
+      extra += ", ";
+    }
+    return extra;
+  }));
+  const auto first_run = std::find_if(terms.begin(), terms.end(), [](const std::string& term) {
+    return term.find(' ') != std::string::npos;
+  });
+  EXPECT_EQ(first_run - terms.begin(), 100);
+  EXPECT_NE(place_of(terms, "page layout"), -1);
+  EXPECT_GT(terms.size(), 120u);
 }
 
 TEST(TermRanking, NumberWordsAndFunctionWordsGoDown) {

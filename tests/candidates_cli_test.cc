@@ -59,9 +59,9 @@ TEST(CandidatesCli, TopAndDetails) {
       {{"--top=7", "--top=1"}, "#candidates\nbeacon\n\n"},  // the last one counts
       {{"--details", "--top=3"},
        "#candidates\n"
-       "beacon\t5\t2\t1\t3\t12.593\tbeacon\n"
-       "gallery\t5\t2\t2\t5\t12.593\tgallery\n"
-       "brass\t3\t1\t6\t6\t9.993\tbrass\n\n"},
+       "beacon\t5\t2\t1\t3\t5.037\tbeacon\n"
+       "gallery\t5\t2\t2\t5\t5.037\tgallery\n"
+       "brass\t3\t1\t6\t6\t2.998\tbrass\n\n"},
       {{"--", "--details"}, ""},  // "--" ends the options: four arguments
   };
   for (const auto& c : cases) {
