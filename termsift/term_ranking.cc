@@ -18,6 +18,11 @@ constexpr double kCapitalWeight = 2.0;   // per share of capitals in running tex
 constexpr double kFunctionWord = 0.01;   // a function word, or a run that begins or ends in one
 constexpr double kNumberWord = 0.1;
 constexpr double kTwoLetters = 0.3;
+// English words of five bytes or more ending in "ly" (adverbs: "manually")
+// and in "ed" (past participles: "specified") are seldom index terms.
+constexpr double kEndsInLy = 0.1;
+constexpr double kEndsInEd = 0.5;
+constexpr std::size_t kSuffixWordSize = 5;
 // A word gets 1 + kWordHeading for each occurrence on a heading line, up to
 // kWordHeadingCap of them: a book's headings name its topics.
 constexpr double kWordHeading = 8.0;
@@ -48,6 +53,10 @@ constexpr std::uint64_t kLaterRunStep = 3;
 double prose_factor(const term_figures& f) {
   const double share = static_cast<double>(f.prose) / static_cast<double>(f.occurrences);
   return std::min(1.0, kProseFloor + kProseSlope * share);
+}
+
+bool has_suffix(std::string_view word, std::string_view suffix) {
+  return word.size() >= kSuffixWordSize && word.ends_with(suffix);
 }
 
 bool looks_like_code(std::string_view text) {
@@ -172,6 +181,8 @@ class ranking {
     if (is_function_word(word)) s *= kFunctionWord;
     if (is_number_word(word)) s *= kNumberWord;
     if (word.size() == 2) s *= kTwoLetters;
+    if (has_suffix(word, "ly")) s *= kEndsInLy;
+    if (has_suffix(word, "ed")) s *= kEndsInEd;
     const term_figures& f = counts_.stem_terms[stem].figures;
     s *= prose_factor(f);
     const double share = static_cast<double>(f.prose) / static_cast<double>(f.occurrences);

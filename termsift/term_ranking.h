@@ -7,6 +7,7 @@
 // text, and for pages holding it more densely than chance would spread
 // its occurrences (residual idf). It is lowered for words cut from a digit
 // ("10pt"), for function words and number words, for words of two letters,
+// for adverbs and past participles ("-ly", "-ed"),
 // and, for a run of several words, by how much less often the run occurs
 // than the rarer of its end words. A word or run that nearly always stands
 // inside one longer run (in at least 80 % of its occurrences) is pushed far
