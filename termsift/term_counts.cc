@@ -282,8 +282,9 @@ std::uint64_t distinct_counted_words(const term_counts& counts) {
   return words;
 }
 
-const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, std::size_t count) {
-  if (counts.run_slots.empty()) return nullptr;
+std::size_t find_run_index(const term_counts& counts, const std::uint32_t* stems,
+                           std::size_t count) {
+  if (counts.run_slots.empty()) return 0;
   std::uint64_t hashes[kMaxRunWords];
   for (std::size_t i = 0; i < count; ++i) {
     hashes[i] = page_text::key_of(page_text::word_text(counts.stems, stems[i])).hash();
@@ -292,12 +293,17 @@ const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, 
   const std::uint64_t mask = counts.run_slots.size() - 1;
   for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint32_t slot = counts.run_slots[i];
-    if (slot == 0) return nullptr;
+    if (slot == 0) return 0;
     const run_term& run = counts.runs[slot - 1];
     if (run.hash == hash && run.size == count && std::equal(stems, stems + count, run.stems)) {
-      return &run;
+      return slot;
     }
   }
+}
+
+const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, std::size_t count) {
+  const std::size_t index = find_run_index(counts, stems, count);
+  return index == 0 ? nullptr : &counts.runs[index - 1];
 }
 
 }  // namespace termsift
