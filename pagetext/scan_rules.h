@@ -108,6 +108,12 @@ inline bool is_ascii_token(std::string_view token) {
   return ((a | b) & 0x8080808080808080ULL) == 0;
 }
 
+// True when `token`, valid UTF-8 of two or three bytes, is one character.
+inline bool is_one_character(std::string_view token) {
+  const auto lead = static_cast<unsigned char>(token[0]);
+  return lead >= 0xC0 && (lead >= 0xE0 ? 3u : 2u) == token.size();
+}
+
 // True when a bit of `bits` from `first` to `last` is set.
 inline bool any_bit_between(const std::uint64_t* bits, std::size_t first, std::size_t last) {
   std::size_t i = first >> 6;
@@ -184,8 +190,9 @@ struct unicode_token_sink {
   void on_word(std::string_view token) {
     if (rules.normal_token(token)) {
       if constexpr (requires { Inner::kCountedTokensOnly; }) {
-        // Two to four bytes may be one character.
-        if (rules.block_high && token.size() - 2 < 3 && count_characters(token) < 2) {
+        // A stable character has two or three bytes: a token of two or three
+        // bytes may be one.
+        if (rules.block_high && token.size() - 2 < 2 && is_one_character(token)) {
           inner.on_word({});
           return;
         }

@@ -147,6 +147,75 @@ std::size_t classify_group(unicode_block& b, std::size_t base, std::size_t from,
   return std::max(p, end);
 }
 
+// The bits that classify_plain_group sets in a group and the next, and
+// the first byte after the group's last character.
+struct group_masks {
+  std::uint64_t letters = 0;
+  std::uint64_t letters_next = 0;
+  std::uint64_t white = 0;
+  std::uint64_t white_next = 0;
+  std::uint64_t unstable = 0;
+  unsigned next = 64;
+};
+
+// Decodes the characters that begin at the bits of `leads` in the group at
+// `base`, those at the bits of `lead3` of three bytes (none unless
+// kThreeBytes), the others of two; false at an overlong form or a
+// surrogate.
+template <bool kThreeBytes>
+bool decode_plain_group(unicode_block& b, std::size_t base, std::uint64_t leads,
+                        std::uint64_t lead3, group_masks& m) {
+  unsigned char* const bytes = b.bytes + base;
+  for (; leads != 0; leads &= leads - 1) {
+    const auto i = static_cast<unsigned>(__builtin_ctzll(leads));
+    const unsigned char* q = bytes + i;
+    char32_t code = ((q[0] & 0x1Fu) << 6) | (q[1] & 0x3Fu);
+    unsigned length = 2;
+    if constexpr (kThreeBytes) {
+      if (((lead3 >> i) & 1) != 0) {
+        // An overlong form or a surrogate: each of its bytes is invalid.
+        if (q[0] == 0xE0 ? q[1] < 0xA0 : q[0] == 0xED && q[1] > 0x9F) return false;
+        code = ((q[0] & 0x0Fu) << 12) | ((q[1] & 0x3Fu) << 6) | (q[2] & 0x3Fu);
+        length = 3;
+      }
+    }
+    m.next = i + length;
+    const char_entry e = bmp_char_entry(code);
+    m.unstable |= std::uint64_t{(e & kCharStable) == 0} << i;
+    const std::uint64_t run = (std::uint64_t{1} << length) - 1;
+    switch (e & kCharClassBits) {
+      case kWhiteChar:
+        // On the last byte, which may be in the next group.
+        if (i + length - 1 < 64) {
+          m.white |= std::uint64_t{1} << (i + length - 1);
+        } else {
+          m.white_next |= std::uint64_t{1} << (i + length - 65);
+        }
+        break;
+      case kMarkChar: {
+        const bool before = i > 0 ? (((b.letters[base >> 6] | m.letters) >> (i - 1)) & 1) != 0
+                                  : letter_before_byte(b, base);
+        if (!before) break;
+        m.letters |= run << i;
+        if (i + length > 64) m.letters_next |= run >> (64 - i);
+        break;
+      }
+      case kLetterChar:
+        m.letters |= run << i;
+        if (i + length > 64) m.letters_next |= run >> (64 - i);
+        if ((e & kCharReplaced) != 0) {
+          for (unsigned k = 0; k < length; ++k) {
+            bytes[i + k] = static_cast<unsigned char>(e >> (8 * (k + 1)));
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
 // classify_group for a group whose characters from byte `from` on are all
 // ASCII or valid sequences of two or three bytes (as for the letters of
 // nearly every script), none of them a character of --split-at: the masks
@@ -172,66 +241,16 @@ std::size_t classify_plain_group(unicode_block& b, std::size_t base, std::size_t
     if ((lead3 >> 63) != 0 ? !(continues(64) && continues(65)) : !continues(64)) return 0;
   }
   const std::size_t group = base >> 6;
-  std::uint64_t letters = 0;
-  std::uint64_t letters_next = 0;
-  std::uint64_t white = 0;
-  std::uint64_t white_next = 0;
-  std::uint64_t unstable = 0;
-  unsigned next = 64;  // the first byte after the group's last character
-  for (std::uint64_t m = leads; m != 0; m &= m - 1) {
-    const auto i = static_cast<unsigned>(__builtin_ctzll(m));
-    const unsigned char* q = bytes + i;
-    char32_t code;
-    unsigned length;
-    if (((lead3 >> i) & 1) == 0) {
-      code = ((q[0] & 0x1Fu) << 6) | (q[1] & 0x3Fu);
-      length = 2;
-    } else {
-      // An overlong form or a surrogate: each of its bytes is invalid.
-      if (q[0] == 0xE0 ? q[1] < 0xA0 : q[0] == 0xED && q[1] > 0x9F) return 0;
-      code = ((q[0] & 0x0Fu) << 12) | ((q[1] & 0x3Fu) << 6) | (q[2] & 0x3Fu);
-      length = 3;
-    }
-    next = i + length;
-    const char_entry e = bmp_char_entry(code);
-    unstable |= std::uint64_t{(e & kCharStable) == 0} << i;
-    const std::uint64_t run = (std::uint64_t{1} << length) - 1;
-    switch (e & kCharClassBits) {
-      case kWhiteChar:
-        // On the last byte, which may be in the next group.
-        if (i + length - 1 < 64) {
-          white |= std::uint64_t{1} << (i + length - 1);
-        } else {
-          white_next |= std::uint64_t{1} << (i + length - 65);
-        }
-        break;
-      case kMarkChar: {
-        const bool before = i > 0 ? (((b.letters[group] | letters) >> (i - 1)) & 1) != 0
-                                  : letter_before_byte(b, base);
-        if (!before) break;
-        letters |= run << i;
-        if (i + length > 64) letters_next |= run >> (64 - i);
-        break;
-      }
-      case kLetterChar:
-        letters |= run << i;
-        if (i + length > 64) letters_next |= run >> (64 - i);
-        if ((e & kCharReplaced) != 0) {
-          for (unsigned k = 0; k < length; ++k) {
-            bytes[i + k] = static_cast<unsigned char>(e >> (8 * (k + 1)));
-          }
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  b.letters[group] |= letters;
-  b.letters[group + 1] |= letters_next;
-  b.white[group] |= white;
-  b.white[group + 1] |= white_next;
-  b.unstable[group] |= unstable;
-  return base + std::max(next, 64u);
+  group_masks masks;
+  const bool decoded = lead3 == 0 ? decode_plain_group<false>(b, base, leads, 0, masks)
+                                  : decode_plain_group<true>(b, base, leads, lead3, masks);
+  if (!decoded) return 0;
+  b.letters[group] |= masks.letters;
+  b.letters[group + 1] |= masks.letters_next;
+  b.white[group] |= masks.white;
+  b.white[group + 1] |= masks.white_next;
+  b.unstable[group] |= masks.unstable;
+  return base + std::max(masks.next, 64u);
 }
 
 }  // namespace
