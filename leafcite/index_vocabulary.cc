@@ -5,7 +5,6 @@
 
 #include "page_scan.h"
 #include "page_text.h"
-#include "plural_stem.h"
 
 namespace leafcite {
 

@@ -3,7 +3,7 @@
 // looks tokens up in.
 //
 // A line of one word is a class: its key is the word, or with
-// --fold-plurals its S-stem (plural_stem.h), and lines of the same key share
+// --fold-plurals its S-stem (pagetext/plural_stem.h), and lines of the same key share
 // one class, headed by the first of them in byte order. With
 // --each-keyword, a line of several words separated by single blanks is
 // looked for as a run of tokens (phrase_matcher.h), each word compared by
@@ -70,7 +70,7 @@ bool can_never_match(std::string_view line, bool each_keyword, const page_text::
 // and most words do not end in "s".
 inline std::string_view match_key(std::string_view word, bool fold_plurals, std::string& buffer) {
   if (!fold_plurals || word.size() <= 3 || word.back() != 's') return word;
-  return s_stem(word, buffer);
+  return page_text::s_stem(word, buffer);
 }
 
 // Builds the vocabulary of `keywords` under `rules`, the words cut as

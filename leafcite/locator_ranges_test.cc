@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "plural_stem.h"
-
 namespace {
 
 using leafcite::locator;
@@ -102,25 +100,6 @@ TEST(MakeLocators, RunsOfLabels) {
   EXPECT_EQ(locators({0, 1, 2, 3, 4, 5}, {"1", "2", "3"}, 2), "1-3, ERROR, ERROR, ERROR");
   // Pages must be physically consecutive.
   EXPECT_EQ(locators({0, 2, 4}, {"1", "2", "3", "4", "5"}, 2), "1, 3, 5");
-}
-
-TEST(PluralStem, RuleOfThree) {
-  struct Case {
-    std::string word, stem;
-  };
-  const Case cases[] = {
-      {"entries", "entry"}, {"sentences", "sentence"},
-      {"boxes", "boxe"},    {"toes", "toe"},
-      {"series", "sery"},   {"eies", "eie"},
-      {"aies", "aie"},      {"class", "class"},
-      {"virus", "virus"},   {"ies", "ies"},
-      {"gas", "gas"},       {"cats", "cat"},
-      {"entry", "entry"},   {"s", "s"},
-  };
-  for (const Case& c : cases) {
-    std::string buffer;
-    EXPECT_EQ(leafcite::s_stem(c.word, buffer), c.stem) << c.word;
-  }
 }
 
 }  // namespace

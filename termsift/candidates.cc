@@ -40,8 +40,8 @@ candidates_read status_of(page_text::read_status status) {
 
 }  // namespace
 
-candidates_read count_candidate_terms(int fd, const std::string& lead, bool keep_spellings,
-                                      term_counts& counts) {
+candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
+                                      bool keep_spellings, term_counts& counts) {
   page_text::unique_fd copy;
   off_t start = ::lseek(fd, 0, SEEK_CUR);
   if (start < 0 || !lead.empty()) {
@@ -70,10 +70,11 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, bool keep
   }
   run_filter filter(counters);
   running_heads heads;
-  const page_text::read_status first = count_runs(fd, filter, heads);
+  const page_text::read_status first = count_runs(fd, filter, heads, page_text::kBlockSize, rules);
   if (first != page_text::read_status::ok) return status_of(first);
   if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
-  const page_text::read_status second = count_terms(fd, filter, heads, keep_spellings, counts);
+  const page_text::read_status second =
+      count_terms(fd, filter, heads, keep_spellings, counts, page_text::kBlockSize, rules);
   // A text that cannot be read the second time was read once: its error is
   // a read error, never "unable to open".
   return second == page_text::read_status::ok ? candidates_read::ok : candidates_read::read_error;

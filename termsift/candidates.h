@@ -23,10 +23,10 @@ enum class candidates_read {
 // twice (see term_counts.h), and fills `counts`, which must be empty. Input
 // that cannot be repositioned (a pipe), and input whose first bytes have
 // been read already (`lead` not empty), is first copied to an anonymous
-// temporary file. With `keep_spellings` the spellings with capitals are
-// counted too.
-candidates_read count_candidate_terms(int fd, const std::string& lead, bool keep_spellings,
-                                      term_counts& counts);
+// temporary file. The text is cut by `rules`. With `keep_spellings` the
+// spellings with capitals are counted too.
+candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
+                                      bool keep_spellings, term_counts& counts);
 
 // Writes the report: the line "#candidates", one term per line, best
 // first, then an empty line. With `details` each term is followed by a tab

@@ -143,9 +143,8 @@ command_line read_command_line(std::span<const std::string_view> args) {
     if ((use.name == "top" || use.name == "details") && line.options.candidates_only.empty()) {
       line.options.candidates_only = option_name(use);
     }
-    if ((use.name == "unicode" || use.name == "split-at" || use.name == "stop-words") &&
-        line.options.word_rules_option.empty()) {
-      line.options.word_rules_option = option_name(use);
+    if (use.name == "unicode" && line.options.unicode_option.empty()) {
+      line.options.unicode_option = option_name(use);
     }
   }
   if (reading.fault == page_text::option_fault::unknown) {

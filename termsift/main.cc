@@ -58,9 +58,11 @@ int answer(std::string_view text) {
 // first bytes when they have been read already): both readings, the window
 // size test, the header and the report.
 int run_candidates(int fd, const std::string& lead, const std::string& name,
-                   std::string_view window_text, const options& chosen) {
+                   std::string_view window_text, const options& chosen,
+                   const std::vector<std::string>* stop_words) {
+  const term_rules rules = make_term_rules(chosen.rules.split_bytes, stop_words);
   term_counts counts;
-  switch (count_candidate_terms(fd, lead, chosen.details, counts)) {
+  switch (count_candidate_terms(fd, lead, rules, chosen.details, counts)) {
     case candidates_read::ok:
       break;
     case candidates_read::unreadable:
@@ -103,9 +105,9 @@ int run(const std::vector<std::string_view>& args) {
                   std::string(line.options.candidates_only));
     return write_usage();
   }
-  if (candidates && !line.options.word_rules_option.empty()) {
+  if (candidates && !line.options.unicode_option.empty()) {
     write_message("error: option does not go with the report style candidates: " +
-                  std::string(line.options.word_rules_option));
+                  std::string(line.options.unicode_option));
     return write_usage();
   }
   const std::string name(line.positional[2]);
@@ -131,7 +133,10 @@ int run(const std::vector<std::string_view>& args) {
   if (input.is_pdf && !report_pdf_status(input.pdf, name)) return 1;
   const int fd = input.fd;
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
-  if (candidates) return run_candidates(fd, input.lead, name, line.positional[0], line.options);
+  if (candidates) {
+    return run_candidates(fd, input.lead, name, line.positional[0], line.options,
+                          line.options.stop_words ? &stop_words : nullptr);
+  }
   input_plan plan;
   if (!plan_input(fd, *style, plan)) return fail("unable to keep a copy of the input: " + name);
 

@@ -26,6 +26,7 @@ bool is_blank_line(std::string_view kept, std::size_t size) {
 struct run_counting_sink {
   run_filter& filter;
   running_heads& heads;
+  const term_rules& rules;
   run_history history{};
   std::string key_text{};
   std::string buffer{};
@@ -40,7 +41,7 @@ struct run_counting_sink {
 
   void on_word(const raw_word& raw) {
     key_text.clear();
-    const run_word word = make_run_word(raw, key_text, buffer);
+    const run_word word = make_run_word(raw, key_text, buffer, rules);
     extend_runs(
         history, word, [] {},
         [&](std::size_t count) {
@@ -79,9 +80,9 @@ struct run_counting_sink {
 }  // namespace
 
 page_text::read_status count_runs(int fd, run_filter& filter, running_heads& heads,
-                                  std::size_t block_size) {
-  run_counting_sink sink{.filter = filter, .heads = heads};
-  const page_text::read_status status = scan_terms(fd, sink, block_size);
+                                  std::size_t block_size, const term_rules& rules) {
+  run_counting_sink sink{.filter = filter, .heads = heads, .rules = rules};
+  const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
   sink.on_page_end();  // the last page, when no formfeed ends it
   return status;
 }

@@ -31,6 +31,7 @@ std::uint64_t mix(std::uint64_t h) {
 // runs are fetched.
 struct term_counting_sink {
   const run_filter& filter;
+  const term_rules& rules;
   bool keep_spellings;
   term_counts& counts;
   line_classifier classifier;
@@ -46,7 +47,7 @@ struct term_counting_sink {
   bool page_counted = false;
 
   void on_word(const raw_word& raw) {
-    run_word word = make_run_word(raw, line_keys, buffer);
+    run_word word = make_run_word(raw, line_keys, buffer, rules);
     if (word.countable) {
       counts.stems.prefetch(word.key);
       if (keep_spellings && has_capital(raw.spelling)) {
@@ -259,13 +260,14 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
 }
 
 page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
-                                   bool keep_spellings, term_counts& counts,
-                                   std::size_t block_size) {
+                                   bool keep_spellings, term_counts& counts, std::size_t block_size,
+                                   const term_rules& rules) {
   term_counting_sink sink{.filter = filter,
+                          .rules = rules,
                           .keep_spellings = keep_spellings,
                           .counts = counts,
                           .classifier = line_classifier(heads)};
-  const page_text::read_status status = scan_terms(fd, sink, block_size);
+  const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
   sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);
   return status;

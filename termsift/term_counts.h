@@ -31,6 +31,7 @@
 #include "line_kinds.h"
 #include "page_scan.h"
 #include "run_filter.h"
+#include "term_rules.h"
 #include "word_table.h"
 
 namespace termsift {
@@ -115,16 +116,18 @@ std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t
 std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count);
 
 // The first reading: counts every run of `fd` in `filter` and the
-// running-head keys of every page in `heads`.
+// running-head keys of every page in `heads`, the text cut by `rules`.
 page_text::read_status count_runs(int fd, run_filter& filter, running_heads& heads,
-                                  std::size_t block_size = page_text::kBlockSize);
+                                  std::size_t block_size = page_text::kBlockSize,
+                                  const term_rules& rules = byte_term_rules());
 
 // The second reading of the same text: fills `counts` (which must be empty)
-// using the filter and running heads of the first. With `keep_spellings`
-// the spellings with a capital are counted too.
+// using the filter and running heads of the first, and the same `rules`.
+// With `keep_spellings` the spellings with a capital are counted too.
 page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
                                    bool keep_spellings, term_counts& counts,
-                                   std::size_t block_size = page_text::kBlockSize);
+                                   std::size_t block_size = page_text::kBlockSize,
+                                   const term_rules& rules = byte_term_rules());
 
 // The number of distinct counted words, "STOPWORD" among them: what the
 // window size is tested against, as for every report style.

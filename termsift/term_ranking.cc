@@ -13,11 +13,20 @@ namespace {
 
 // The weights, chosen on the index bench (bench/README.md) for all its
 // books together.
-constexpr double kHeadingWeight = 20.0;  // per share of occurrences on heading lines
+constexpr double kHeadingWeight = 10.0;  // per share of occurrences on heading lines
 constexpr double kCapitalWeight = 2.0;   // per share of capitals in running text
 constexpr double kFunctionWord = 0.01;   // a function word, or a run that begins or ends in one
 constexpr double kNumberWord = 0.1;
 constexpr double kTwoLetters = 0.3;
+// English words of five bytes or more ending in "ly" (adverbs: "manually")
+// and in "ed" (past participles: "specified") are seldom index terms.
+constexpr double kEndsInLy = 0.1;
+constexpr double kEndsInEd = 0.5;
+constexpr std::size_t kSuffixWordSize = 5;
+// A word gets 1 + kWordHeading for each occurrence on a heading line, up to
+// kWordHeadingCap of them: a book's headings name its topics.
+constexpr double kWordHeading = 8.0;
+constexpr std::uint64_t kWordHeadingCap = 3;
 constexpr double kRunWeight = 0.3;         // a run of several words against a single word
 constexpr double kRunHeadingWeight = 3.0;  // per run occurrence on a heading line
 constexpr double kInsideLonger = 0.01;     // a run that nearly always stands inside a longer one
@@ -37,13 +46,17 @@ constexpr double kRepeated = 0.1;  // a run that ends in its first word, or betw
 // kWordsFirst words, then a run for every word up to kRunsBeside runs, then
 // a run for every kLaterRunStep words.
 constexpr std::uint64_t kWordsFirst = 100;
-constexpr std::uint64_t kRunsBeside = 400;
+constexpr std::uint64_t kRunsBeside = 250;
 constexpr std::uint64_t kLaterRunStep = 3;
 
 // The factor for a term's share of occurrences in running text.
 double prose_factor(const term_figures& f) {
   const double share = static_cast<double>(f.prose) / static_cast<double>(f.occurrences);
   return std::min(1.0, kProseFloor + kProseSlope * share);
+}
+
+bool has_suffix(std::string_view word, std::string_view suffix) {
+  return word.size() >= kSuffixWordSize && word.ends_with(suffix);
 }
 
 bool looks_like_code(std::string_view text) {
@@ -168,11 +181,14 @@ class ranking {
     if (is_function_word(word)) s *= kFunctionWord;
     if (is_number_word(word)) s *= kNumberWord;
     if (word.size() == 2) s *= kTwoLetters;
+    if (has_suffix(word, "ly")) s *= kEndsInLy;
+    if (has_suffix(word, "ed")) s *= kEndsInEd;
     const term_figures& f = counts_.stem_terms[stem].figures;
     s *= prose_factor(f);
     const double share = static_cast<double>(f.prose) / static_cast<double>(f.occurrences);
     s *= 1 - kPlainSlope * std::max(0.0, share - kPlainShare);
     if (looks_like_code(word)) s *= kCode;
+    s *= 1 + kWordHeading * static_cast<double>(std::min(f.heading, kWordHeadingCap));
     return s;
   }
 

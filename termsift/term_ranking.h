@@ -7,13 +7,14 @@
 // text, and for pages holding it more densely than chance would spread
 // its occurrences (residual idf). It is lowered for words cut from a digit
 // ("10pt"), for function words and number words, for words of two letters,
+// for adverbs and past participles ("-ly", "-ed"),
 // and, for a run of several words, by how much less often the run occurs
 // than the rarer of its end words. A word or run that nearly always stands
 // inside one longer run (in at least 80 % of its occurrences) is pushed far
 // down: the longer run is the term. Terms seldom on lines of running text
 // (a line holding a stop word), words nearly always on them, and code
 // tokens go down too. Words and runs are ranked apart and listed in turn:
-// the best 100 words, then a run after every word up to 400 runs, then a
+// the best 100 words, then a run after every word up to 250 runs, then a
 // run after every third word. See the manual page for the reasons.
 #ifndef TERMSIFT_TERM_RANKING_H_
 #define TERMSIFT_TERM_RANKING_H_

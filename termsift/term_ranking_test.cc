@@ -118,6 +118,17 @@ TEST(TermRanking, NumberWordsAndFunctionWordsGoDown) {
   EXPECT_LT(place_of(terms, "caption"), place_of(terms, "whereas"));
 }
 
+TEST(TermRanking, AdverbsAndParticiplesGoDown) {
+  // The same counts on the same pages, each word on its own line in
+  // running text.
+  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
+    return p % 5 == 0 ? std::string("the caption.\nthe specified.\nthe manually.") : std::string();
+  }));
+  ASSERT_NE(place_of(terms, "manually"), -1);
+  EXPECT_LT(place_of(terms, "caption"), place_of(terms, "specified"));
+  EXPECT_LT(place_of(terms, "specified"), place_of(terms, "manually"));
+}
+
 TEST(TermRanking, RunningHeadsGiveNoEvidence) {
   // "floats" stands only in the running head of pages 10 to 19.
   const std::vector<std::string> terms =

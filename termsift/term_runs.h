@@ -118,8 +118,10 @@ void extend_runs(run_history& history, const run_word& word, OnWord on_word, OnR
   if (word.cut_after) history.clear();
 }
 
-// A raw word as run_word, its stem key appended to `text`.
-inline run_word make_run_word(const raw_word& raw, std::string& text, std::string& buffer) {
+// A raw word as run_word, its stem key appended to `text`; its stop words
+// are those of `rules`.
+inline run_word make_run_word(const raw_word& raw, std::string& text, std::string& buffer,
+                              const term_rules& rules) {
   run_word word;
   word.digit_cut = raw.digit_cut;
   word.capital = raw.capital;
@@ -129,7 +131,7 @@ inline run_word make_run_word(const raw_word& raw, std::string& text, std::strin
   word.cut_after = raw.cut_after;
   if (raw.token.size() < 2) return word;
   word.countable = true;
-  word.stop = page_text::is_stop_word(raw.token);
+  word.stop = rules.is_stop_word(raw.token);
   plural_form form;
   const std::string_view key = stem_key(raw.token, word.stop, buffer, form);
   word.form = static_cast<std::uint8_t>(form);

@@ -2,7 +2,8 @@
 // term rules and the ranking need to know about each, and the lines and
 // pages they stand in.
 //
-// The text is cut as everywhere (page_text.h): raw words at white space,
+// The text is cut as everywhere (page_text.h): raw words at white space (and
+// at the split bytes of term_rules.h),
 // tokens from the first to the last letter. Besides, the scan keeps what the
 // block scanner of the counting drops:
 //
@@ -31,6 +32,7 @@
 #include "fd_io.h"
 #include "page_scan.h"
 #include "page_text.h"
+#include "term_rules.h"
 
 namespace termsift {
 
@@ -59,6 +61,7 @@ namespace detail {
 
 // What the scan carries from one block to the next.
 struct term_scan_state {
+  const term_rules* rules = nullptr;
   std::string word;  // the start of a raw word that runs over a block end
   std::string line;  // the kept start of the current line
   std::size_t line_size = 0;
@@ -136,7 +139,7 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
   };
   // A raw word carried over from the last block goes on to its first end here.
   if (!state.word.empty()) {
-    while (i < n && !page_text::is_white_space(static_cast<unsigned char>(data[i]))) ++i;
+    while (i < n && !state.rules->is_white_space(static_cast<unsigned char>(data[i]))) ++i;
     state.word.append(data, i);
     if (i == n) {
       keep_line(n);
@@ -147,10 +150,10 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
   }
   while (i < n) {
     const unsigned char c = static_cast<unsigned char>(data[i]);
-    if (!page_text::is_white_space(c)) {
+    if (!state.rules->is_white_space(c)) {
       state.after_cr = false;
       const std::size_t start = i;
-      while (i < n && !page_text::is_white_space(static_cast<unsigned char>(data[i]))) ++i;
+      while (i < n && !state.rules->is_white_space(static_cast<unsigned char>(data[i]))) ++i;
       if (i == n) {
         state.word.assign(data + start, n - start);
         break;
@@ -188,13 +191,16 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
 }  // namespace detail
 
 // Reads `fd` to its end in blocks of `block_size` bytes and reports its raw
-// words, lines and page ends to `sink`. Returns how the reading ended; what
+// words, lines and page ends to `sink`, raw words cut at the white space of
+// `rules`. Returns how the reading ended; what
 // was read before a read error has been reported.
 template <class Sink>
 page_text::read_status scan_terms(int fd, Sink& sink,
-                                  std::size_t block_size = page_text::kBlockSize) {
+                                  std::size_t block_size = page_text::kBlockSize,
+                                  const term_rules& rules = byte_term_rules()) {
   std::unique_ptr<char[]> block = std::make_unique<char[]>(block_size);
   detail::term_scan_state state;
+  state.rules = &rules;
   bool any_read = false;
   page_text::read_status status = page_text::read_status::ok;
   for (;;) {

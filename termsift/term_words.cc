@@ -7,10 +7,6 @@ namespace termsift {
 
 namespace {
 
-bool ends_with(std::string_view word, std::string_view end) {
-  return word.size() >= end.size() && word.substr(word.size() - end.size()) == end;
-}
-
 // Both lists in byte order, for a binary search.
 constexpr std::array<std::string_view, 169> kFunctionWords = {
     "about",     "above",   "after",   "again",      "against", "all",      "almost",    "also",
@@ -49,45 +45,6 @@ bool listed(const std::array<std::string_view, n>& words, std::string_view word)
 }
 
 }  // namespace
-
-std::string_view s_stem(std::string_view word, std::string& buffer, plural_form& form) {
-  form = plural_form::same;
-  if (word.size() <= 3) return word;
-  if (ends_with(word, "ies") && !ends_with(word, "eies") && !ends_with(word, "aies")) {
-    buffer.assign(word.substr(0, word.size() - 3));
-    buffer += 'y';
-    form = plural_form::y_to_ies;
-    return buffer;
-  }
-  const bool es = ends_with(word, "es") && !ends_with(word, "aes") && !ends_with(word, "ees") &&
-                  !ends_with(word, "oes");
-  if (es || (ends_with(word, "s") && !ends_with(word, "us") && !ends_with(word, "ss"))) {
-    form = plural_form::add_s;
-    return word.substr(0, word.size() - 1);
-  }
-  return word;
-}
-
-std::string_view s_stem(std::string_view word, std::string& buffer) {
-  plural_form form;
-  return s_stem(word, buffer, form);
-}
-
-void append_plural_form(std::string& out, std::string_view stem, plural_form form) {
-  switch (form) {
-    case plural_form::same:
-      out += stem;
-      break;
-    case plural_form::add_s:
-      out += stem;
-      out += 's';
-      break;
-    case plural_form::y_to_ies:
-      out += stem.substr(0, stem.size() - 1);
-      out += "ies";
-      break;
-  }
-}
 
 bool is_function_word(std::string_view word) {
   return word.size() <= 10 && listed(kFunctionWords, word);

@@ -21,10 +21,11 @@ const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
 // The lighthouse text (lighthouse_fixture.h) has six pages and six words of
 // three occurrences or more, and no run of several words that often. By
 // count x ln(6 / pages holding the word), raised by the share of
-// capitals in running text and by the residual idf: beacon and gallery
-// (5 occurrences on 2 pages, one capital at a sentence start and one in
-// running text each) tie at 12.593 and stand in byte order; brass (3 on one
-// page) 9.993; signal (4 on 2) before lantern (5 on 3) and fog (4 on 4).
+// capitals in running text and by the residual idf, and lowered for the
+// occurrences outside running text: beacon and gallery (5 occurrences on 2
+// pages, one capital at a sentence start and one in running text each) tie
+// at 5.037 and stand in byte order; brass (3 on one page) 2.998; signal (4
+// on 2) before lantern (5 on 3) and fog (4 on 4).
 const std::string kCandidates = "#candidates\nbeacon\ngallery\nbrass\nsignal\nlantern\nfog\n\n";
 
 struct fixture_file {
@@ -105,10 +106,10 @@ TEST(CandidatesCli, OptionErrors) {
       {{"--top=2", "2", "Candidates", text.path}, usage},  // no report style: usage only
       {{"--unicode", "--top=2", "2", "candidates", text.path},
        "error: option does not go with the report style candidates: --unicode\n" + usage},
-      {{"--stop-words=english", "2", "candidates", text.path},
-       "error: option does not go with the report style candidates: --stop-words\n" + usage},
-      {{"--split-at=/", "2", "candidates", text.path},
-       "error: option does not go with the report style candidates: --split-at\n" + usage},
+      {{"--split-at=/", "--unicode", "2", "candidates", text.path},
+       "error: option does not go with the report style candidates: --unicode\n" + usage},
+      {{"--stop-words=" + text.dir + "/missing.txt", "2", "candidates", text.path},
+       "error: unable to open file: " + text.dir + "/missing.txt\n" + usage},
       {{"2", "candidates", text.dir + "/missing.txt"},
        "error: unable to open file: " + text.dir + "/missing.txt\n" + usage},
       {{"2", "candidates", text.dir}, "error: unable to open file: " + text.dir + "\n" + usage},
@@ -116,6 +117,41 @@ TEST(CandidatesCli, OptionErrors) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front());
     expect_run(cli::run(kProgram, c.args), "", c.err, 1);
+  }
+}
+
+// Do --split-at and --stop-words cut the words and choose the stop words of
+// the candidates? A split byte is white space between the words of a run;
+// the listed stop words stand in place of the ten, so "the" is a word then.
+TEST(CandidatesCli, SplitBytesAndStopWords) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "notes.txt",
+                                           "Read the page_layout notes here.\f"
+                                           "Read the page_layout notes there.\f"
+                                           "Read the page_layout notes again.\f");
+  const std::string stops = cli::write_file(dir, "stops.txt", "notes\nREAD\n");
+  const struct {
+    std::vector<std::string> options;
+    std::string report;
+  } cases[] = {
+      {{},
+       "notes\npage_layout\nread\npage_layout notes\nread the page_layout\n"
+       "read the page_layout notes\n"},
+      {{"--split-at=_"},
+       "layout\nnotes\npage\nread\nlayout notes\npage layout\npage layout notes\n"
+       "read the page\nread the page layout\n"},
+      {{"--stop-words=" + stops}, "page_layout\nthe\nthe page_layout\n"},
+      {{"--stop-words=" + stops, "--split-at=_"},
+       "layout\npage\nthe\npage layout\nthe page\nthe page layout\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const std::string& arg : {std::string("2"), std::string("candidates"), text}) {
+      args.push_back(arg);
+    }
+    SCOPED_TRACE(args.front());
+    expect_run(cli::run(kProgram, args), header(text, 2) + "#candidates\n" + c.report + "\n", "",
+               0);
   }
 }
 
