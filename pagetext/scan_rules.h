@@ -91,28 +91,6 @@ struct split_byte_scan_rules {
   }
 };
 
-// The Unicode rules: a character is never cut at a block end, since the
-// start of one that the block cuts short is held back for the next block.
-struct unicode_scan_rules {
-  static constexpr bool kHoldsTail = true;
-  const unicode_split_chars& split;
-  bool letter_before = false;
-  // Whether the block being scanned holds a byte of 0x80 or more, and
-  // whether the token being reported was carried over from an earlier
-  // block: a token can need normalising only then.
-  bool block_high = false;
-  bool carried = false;
-  void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
-    block_high = classify_unicode_block(data, n, white, letters, split, letter_before);
-  }
-  std::string_view word_token(char* raw, std::size_t size) {
-    carried = true;
-    return unicode_word_token(raw, size);
-  }
-  // True when `token`, just found, is ASCII alone.
-  bool ascii_token(std::string_view token);
-};
-
 // True when the token's bytes are all below 0x80; it has sixteen readable
 // bytes after it (kTokenPadding), so a short one is tested in two whole loads.
 inline bool is_ascii_token(std::string_view token) {
@@ -130,17 +108,67 @@ inline bool is_ascii_token(std::string_view token) {
   return ((a | b) & 0x8080808080808080ULL) == 0;
 }
 
-inline bool unicode_scan_rules::ascii_token(std::string_view token) {
-  const bool from_carry = carried;
-  carried = false;
-  return (!block_high && !from_carry) || is_ascii_token(token);
+// True when `token`, valid UTF-8 of two or three bytes, is one character.
+inline bool is_one_character(std::string_view token) {
+  const auto lead = static_cast<unsigned char>(token[0]);
+  return lead >= 0xC0 && (lead >= 0xE0 ? 3u : 2u) == token.size();
 }
+
+// True when a bit of `bits` from `first` to `last` is set.
+inline bool any_bit_between(const std::uint64_t* bits, std::size_t first, std::size_t last) {
+  std::size_t i = first >> 6;
+  const std::size_t end = last >> 6;
+  std::uint64_t word = bits[i] & (~std::uint64_t{0} << (first & 63));
+  while (i < end) {
+    if (word != 0) return true;
+    word = bits[++i];
+  }
+  return (word & (~std::uint64_t{0} >> (63 - (last & 63)))) != 0;
+}
+
+// The Unicode rules: a character is never cut at a block end, since the
+// start of one that the block cuts short is held back for the next block.
+struct unicode_scan_rules {
+  static constexpr bool kHoldsTail = true;
+  const unicode_split_chars& split;
+  bool letter_before = false;
+  // Whether the block being scanned holds a byte of 0x80 or more, and
+  // whether the token being reported was carried over from an earlier
+  // block: a token can need normalising only then.
+  bool block_high = false;
+  bool carried = false;
+  // The block being scanned, and the first byte of each character in it
+  // that is not stable (classify_unicode_block).
+  const char* block = nullptr;
+  std::vector<std::uint64_t> unstable{};
+  void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
+    if (unstable.size() < n / 64 + 2) unstable.resize(n / 64 + 2);
+    block = data;
+    block_high =
+        classify_unicode_block(data, n, white, letters, unstable.data(), split, letter_before);
+  }
+  std::string_view word_token(char* raw, std::size_t size) {
+    carried = true;
+    return unicode_word_token(raw, size);
+  }
+  // True when `token`, just found, is its own normalised form: a token of
+  // the block made of stable characters alone, or one of ASCII alone.
+  bool normal_token(std::string_view token) {
+    const bool from_carry = carried;
+    carried = false;
+    if (!block_high && !from_carry) return true;
+    if (from_carry || token.empty()) return is_ascii_token(token);
+    const auto first = static_cast<std::size_t>(token.data() - block);
+    return !any_bit_between(unstable.data(), first, first + token.size() - 1);
+  }
+};
 
 // Normalises the tokens of the Unicode rules before `inner` sees them. A
 // token of ASCII alone is already normal (lower-cased, and utf8proc's
 // normalisation leaves ASCII letters and the other ASCII bytes between
-// them as they are), so only tokens with a byte of 0x80 or more are
-// normalised; in a block of ASCII alone no token is even tested.
+// them as they are), and so is one of stable characters (unicode_chars.h),
+// so only the other tokens are normalised; in a block of ASCII alone no
+// token is even tested.
 template <class Inner>
 struct unicode_token_sink {
   static constexpr bool kEveryWord = Inner::kEveryWord;
@@ -152,7 +180,7 @@ struct unicode_token_sink {
   // For an inner sink that wants the cuts: the token normalised, the cuts
   // as they were.
   void on_word(std::string_view token, word_cuts cuts) {
-    if (rules.ascii_token(token)) {
+    if (rules.normal_token(token)) {
       inner.on_word(token, cuts);
       return;
     }
@@ -160,7 +188,15 @@ struct unicode_token_sink {
   }
 
   void on_word(std::string_view token) {
-    if (rules.ascii_token(token)) {
+    if (rules.normal_token(token)) {
+      if constexpr (requires { Inner::kCountedTokensOnly; }) {
+        // A stable character has two or three bytes: a token of two or three
+        // bytes may be one.
+        if (rules.block_high && token.size() - 2 < 2 && is_one_character(token)) {
+          inner.on_word({});
+          return;
+        }
+      }
       inner.on_word(token);
       return;
     }

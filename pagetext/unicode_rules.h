@@ -22,7 +22,7 @@
 // front of it as bytes that are not letters, so every white-space character
 // finishes exactly one raw word, as a white-space byte does.
 //
-// This unit is the only one that includes utf8proc.
+// This unit and unicode_chars.cc are the only ones that include utf8proc.
 #ifndef PAGETEXT_UNICODE_RULES_H_
 #define PAGETEXT_UNICODE_RULES_H_
 
@@ -109,13 +109,17 @@ bool holds_unicode_letter(std::string_view chars);
 // Classifies a block under the Unicode rules (see the file comment):
 // classify_block first, then the ASCII characters of `split` marked as
 // white space, then every 64-byte group that holds a byte of 0x80 or more
-// decoded character by character. `letter_before` says whether the last
-// character of the previous block was a letter (or a mark that belongs to
-// one), and is updated for the next block. Returns whether the block holds
-// any byte of 0x80 or more.
+// decoded character by character. A letter that has a replacement
+// (unicode_chars.h) is written over with it, and the first byte of every
+// character that is not stable (an invalid byte included) is marked in
+// `unstable`, so that a token without such a mark is its own normalised
+// form. `letter_before` says whether the last character of the previous
+// block was a letter (or a mark that belongs to one), and is updated for
+// the next block. Returns whether the block holds any byte of 0x80 or
+// more.
 bool classify_unicode_block(char* data, std::size_t size, std::uint64_t* white,
-                            std::uint64_t* letters, const unicode_split_chars& split,
-                            bool& letter_before);
+                            std::uint64_t* letters, std::uint64_t* unstable,
+                            const unicode_split_chars& split, bool& letter_before);
 
 // The word token of the raw word raw[0, size) under the Unicode rules: from
 // the first byte of its first letter to the last byte of its last letter
