@@ -181,8 +181,14 @@ bool decode_plain_group(unicode_block& b, std::size_t base, std::uint64_t leads,
     }
     m.next = i + length;
     const char_entry e = bmp_char_entry(code);
-    m.unstable |= std::uint64_t{(e & kCharStable) == 0} << i;
     const std::uint64_t run = (std::uint64_t{1} << length) - 1;
+    if ((e & (kCharClassBits | kCharStable | kCharReplaced)) == (kLetterChar | kCharStable)) {
+      // A stable letter that stays as it is, as most are.
+      m.letters |= run << i;
+      if (i + length > 64) m.letters_next |= run >> (64 - i);
+      continue;
+    }
+    m.unstable |= std::uint64_t{(e & kCharStable) == 0} << i;
     switch (e & kCharClassBits) {
       case kWhiteChar:
         // On the last byte, which may be in the next group.
