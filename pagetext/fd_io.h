@@ -45,7 +45,9 @@ class unique_fd {
   }
   ~unique_fd() { reset(); }
 
+  // The descriptor held, or -1.
   int get() const { return fd_; }
+  // Closes the descriptor held, unless it is `fd`, and holds `fd` instead.
   void reset(int fd = -1) {
     if (fd_ >= 0 && fd_ != fd) ::close(fd_);
     fd_ = fd;

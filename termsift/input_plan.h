@@ -24,6 +24,7 @@ namespace termsift {
 // standard input is closed.
 int open_input(const std::string& name);
 
+// What is read when, for one run.
 struct input_plan {
   // Where the reading_order_repeat report reads the input again: the input
   // itself or its copy, from this offset.
