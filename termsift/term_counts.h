@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chunked_vector.h"
 #include "large_allocator.h"
 #include "line_kinds.h"
 #include "page_scan.h"
@@ -97,7 +98,9 @@ struct term_counts {
   template <class T>
   using large_vector = std::vector<T, page_text::large_allocator<T>>;
   large_vector<stem_term> stem_terms;  // by stem id
-  large_vector<run_term> runs;         // the runs the filter let through
+  // The runs the filter let through, in chunks: the table grows to millions
+  // of runs, and a vector would hold its old and new arrays at once.
+  chunked_vector<run_term> runs;
   // Open addressing: index + 1 into runs, 0 for an empty slot.
   large_vector<std::uint32_t> run_slots;
   std::vector<run_form> run_forms;
@@ -132,6 +135,11 @@ page_text::read_status count_terms(int fd, const run_filter& filter, const runni
 // The number of distinct counted words, "STOPWORD" among them: what the
 // window size is tested against, as for every report style.
 std::uint64_t distinct_counted_words(const term_counts& counts);
+
+// The index + 1 in counts.runs of the run of `stems` (`count` of them), or 0
+// when it was not counted.
+std::size_t find_run_index(const term_counts& counts, const std::uint32_t* stems,
+                           std::size_t count);
 
 // The run of `stems` (`count` of them), or nullptr when it was not counted.
 const run_term* find_run(const term_counts& counts, const std::uint32_t* stems, std::size_t count);

@@ -253,7 +253,8 @@ class ranking {
       return static_cast<double>(longer.occurrences) >=
              kInsideShare * static_cast<double>(part.occurrences);
     };
-    for (const run_term& run : counts_.runs) {
+    for (std::size_t r = 0; r < counts_.runs.size(); ++r) {
+      const run_term& run = counts_.runs[r];
       if (run.figures.occurrences < 3) continue;
       for (std::uint32_t k = 0; k < run.size; ++k) {
         const stem_term& word = counts_.stem_terms[run.stems[k]];
@@ -262,10 +263,11 @@ class ranking {
       for (std::uint32_t i = 0; i < run.size; ++i) {
         for (std::uint32_t j = i + 2; j <= run.size; ++j) {
           if (j - i == run.size) continue;
-          const run_term* part = find_run(counts_, run.stems + i, j - i);
-          if (part == nullptr || part->figures.occurrences < 3) continue;
-          if (inside(run.figures, part->figures)) {
-            runs[static_cast<std::size_t>(part - counts_.runs.data())] = true;
+          const std::size_t index = find_run_index(counts_, run.stems + i, j - i);
+          if (index == 0) continue;
+          const run_term& part = counts_.runs[index - 1];
+          if (part.figures.occurrences >= 3 && inside(run.figures, part.figures)) {
+            runs[index - 1] = true;
           }
         }
       }
