@@ -162,12 +162,29 @@ struct group_masks {
 // `base`, those at the bits of `lead3` of three bytes (none unless
 // kThreeBytes), the others of two; false at an overlong form or a
 // surrogate.
+// The letter bits of the characters that begin at the bits of `leads`,
+// those at the bits of `lead3` of three bytes, the others of two: in the
+// group, and in the next.
+inline std::uint64_t letter_runs(std::uint64_t leads, std::uint64_t lead3) {
+  const std::uint64_t three = leads & lead3;
+  const std::uint64_t two = leads & ~lead3;
+  return two | (two << 1) | three | (three << 1) | (three << 2);
+}
+
+inline std::uint64_t letter_runs_next(std::uint64_t leads, std::uint64_t lead3) {
+  const std::uint64_t three = leads & lead3;
+  return ((leads & ~lead3) >> 63) | (three >> 62) | (three >> 63);
+}
+
 template <bool kThreeBytes>
 bool decode_plain_group(unicode_block& b, std::size_t base, std::uint64_t leads,
                         std::uint64_t lead3, group_masks& m) {
   unsigned char* const bytes = b.bytes + base;
-  for (; leads != 0; leads &= leads - 1) {
-    const auto i = static_cast<unsigned>(__builtin_ctzll(leads));
+  // The leads of stable letters that stay as they are, as most are: their
+  // letter bits are set together at the end.
+  std::uint64_t plain = leads;
+  for (std::uint64_t rest = leads; rest != 0; rest &= rest - 1) {
+    const auto i = static_cast<unsigned>(__builtin_ctzll(rest));
     const unsigned char* q = bytes + i;
     char32_t code = ((q[0] & 0x1Fu) << 6) | (q[1] & 0x3Fu);
     unsigned length = 2;
@@ -179,10 +196,13 @@ bool decode_plain_group(unicode_block& b, std::size_t base, std::uint64_t leads,
         length = 3;
       }
     }
-    m.next = i + length;
     const char_entry e = bmp_char_entry(code);
-    m.unstable |= std::uint64_t{(e & kCharStable) == 0} << i;
+    if ((e & (kCharClassBits | kCharStable | kCharReplaced)) == (kLetterChar | kCharStable)) {
+      continue;
+    }
+    plain &= ~(std::uint64_t{1} << i);
     const std::uint64_t run = (std::uint64_t{1} << length) - 1;
+    m.unstable |= std::uint64_t{(e & kCharStable) == 0} << i;
     switch (e & kCharClassBits) {
       case kWhiteChar:
         // On the last byte, which may be in the next group.
@@ -193,8 +213,9 @@ bool decode_plain_group(unicode_block& b, std::size_t base, std::uint64_t leads,
         }
         break;
       case kMarkChar: {
-        const bool before = i > 0 ? (((b.letters[base >> 6] | m.letters) >> (i - 1)) & 1) != 0
-                                  : letter_before_byte(b, base);
+        const std::uint64_t earlier = plain & ((std::uint64_t{1} << i) - 1);
+        const std::uint64_t so_far = b.letters[base >> 6] | m.letters | letter_runs(earlier, lead3);
+        const bool before = i > 0 ? ((so_far >> (i - 1)) & 1) != 0 : letter_before_byte(b, base);
         if (!before) break;
         m.letters |= run << i;
         if (i + length > 64) m.letters_next |= run >> (64 - i);
@@ -212,6 +233,12 @@ bool decode_plain_group(unicode_block& b, std::size_t base, std::uint64_t leads,
       default:
         break;
     }
+  }
+  m.letters |= letter_runs(plain, lead3);
+  m.letters_next |= letter_runs_next(plain, lead3);
+  if (leads != 0) {
+    const auto last = static_cast<unsigned>(63 - __builtin_clzll(leads));
+    m.next = last + (((lead3 >> last) & 1) != 0 ? 3 : 2);
   }
   return true;
 }
