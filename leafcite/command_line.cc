@@ -141,7 +141,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
     } else if (use.name == "jobs") {
       const std::optional<unsigned> jobs = page_text::parse_jobs(value);
       if (!jobs) {
-        line.fault = "invalid option: " + std::string(use.argument);
+        line.fault = page_text::invalid_option(use);
         return line;
       }
       o.jobs = *jobs;
@@ -155,14 +155,8 @@ command_line read_command_line(std::span<const std::string_view> args) {
     return line;
   }
   o.rules = std::move(*rules);
-  if (reading.fault == page_text::option_fault::unknown) {
-    line.fault = "unknown option: " + std::string(reading.fault_text);
-    return line;
-  }
-  if (reading.fault == page_text::option_fault::invalid) {
-    line.fault = "invalid option: " + std::string(reading.fault_text);
-    return line;
-  }
+  line.fault = page_text::fault_message(reading);
+  if (!line.fault.empty()) return line;
   if (index) {
     o.skip_running_heads = o.each_keyword = o.stop_at_punctuation = o.check_keywords =
         o.fold_plurals = o.display_case = true;

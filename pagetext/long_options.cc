@@ -38,6 +38,22 @@ option_reading read_options(std::span<const std::string_view> args,
   return reading;
 }
 
+std::string fault_message(const option_reading& reading) {
+  switch (reading.fault) {
+    case option_fault::unknown:
+      return "unknown option: " + std::string(reading.fault_text);
+    case option_fault::invalid:
+      return "invalid option: " + std::string(reading.fault_text);
+    case option_fault::none:
+      break;
+  }
+  return {};
+}
+
+std::string invalid_option(const option_use& use) {
+  return "invalid option: " + std::string(use.argument);
+}
+
 std::vector<std::string_view> argument_views(int argc, char** argv) {
   std::vector<std::string_view> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,15 @@ struct option_reading {
 // the first bad argument of the command line, whatever its kind.
 option_reading read_options(std::span<const std::string_view> args,
                             std::span<const option_spec> specs);
+
+// The message, without a program's prefix, for the fault that ended
+// `reading`: "unknown option: NAME" or "invalid option: ARG"; empty when
+// the reading had none.
+std::string fault_message(const option_reading& reading);
+
+// The message for an option whose value fails its check:
+// "invalid option: ARG".
+std::string invalid_option(const option_use& use);
 
 // The arguments of main() after the program name, as views.
 std::vector<std::string_view> argument_views(int argc, char** argv);

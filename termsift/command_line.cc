@@ -116,7 +116,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
     if (use.name == "jobs") {
       const std::optional<unsigned> jobs = page_text::parse_jobs(*use.value);
       if (!jobs) {
-        line.fault = "invalid option: " + std::string(use.argument);
+        line.fault = page_text::invalid_option(use);
         return line;
       }
       line.options.jobs = *jobs;
@@ -134,7 +134,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
       const std::optional<unsigned long long> top =
           page_text::parse_count(*use.value, 1, std::numeric_limits<std::uint64_t>::max());
       if (!top) {
-        line.fault = "invalid option: " + std::string(use.argument);
+        line.fault = page_text::invalid_option(use);
         return line;
       }
       line.options.top = *top;
@@ -147,11 +147,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
       line.options.unicode_option = option_name(use);
     }
   }
-  if (reading.fault == page_text::option_fault::unknown) {
-    line.fault = "unknown option: " + std::string(reading.fault_text);
-  } else if (reading.fault == page_text::option_fault::invalid) {
-    line.fault = "invalid option: " + std::string(reading.fault_text);
-  }
+  line.fault = page_text::fault_message(reading);
   line.positional = reading.positional;
   return line;
 }

@@ -179,6 +179,9 @@ struct term_counting_sink {
 
   void count_line(run_word* begin, run_word* end, const line_batch& batch, std::size_t spelling,
                   std::size_t spelling_end, line_kind kind) {
+    for (const run_word* word = begin; word != end; ++word) {
+      if (word->countable) counts.stems.prefetch(word->key);
+    }
     bool prose = false;
     for (run_word* word = begin; word != end; ++word) {
       if (!word->countable) continue;

@@ -11,30 +11,10 @@
 
 namespace {
 
+using cli::expect_cases;
+
 const std::string kTermsift = TERMSIFT_BIN;
 const std::string kLeafcite = LEAFCITE_BIN;
-
-std::string joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) text.append("[").append(arg).append("]");
-  return text;
-}
-
-struct test_case {
-  std::vector<std::string> args;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-void expect_cases(const std::string& program, const std::vector<test_case>& cases) {
-  for (const test_case& c : cases) {
-    const cli::run_result r = cli::run(program, c.args);
-    EXPECT_EQ(r.out, c.out) << joined(c.args);
-    EXPECT_EQ(r.err, c.err) << joined(c.args);
-    EXPECT_EQ(r.status, c.status) << joined(c.args);
-  }
-}
 
 // Does every option and every fault of termsift's options layer answer as
 // documented, and never touch the positional arguments?

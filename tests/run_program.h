@@ -48,11 +48,34 @@ std::string read_file(const std::string& path);
 
 // Expects the run to have written exactly `out` and `err` and to have ended
 // with `status`.
+// The arguments as one line, each in brackets, for failure messages.
+inline std::string joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& arg : args) text.append("[").append(arg).append("]");
+  return text;
+}
+
+// Expects the run to have written exactly `out` and `err` and ended with
+// `status`; `what` names the case in a failure message.
 inline void expect_run(const run_result& result, const std::string& out, const std::string& err,
-                       int status) {
-  EXPECT_EQ(result.out, out);
-  EXPECT_EQ(result.err, err);
-  EXPECT_EQ(result.status, status);
+                       int status, const std::string& what = {}) {
+  EXPECT_EQ(result.out, out) << what;
+  EXPECT_EQ(result.err, err) << what;
+  EXPECT_EQ(result.status, status) << what;
+}
+
+// One run of a table: the arguments and what the run must write.
+struct run_case {
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+// Runs `program` once for every case, standard input empty.
+inline void expect_cases(const std::string& program, const std::vector<run_case>& cases) {
+  for (const run_case& c : cases)
+    expect_run(run(program, c.args), c.out, c.err, c.status, joined(c.args));
 }
 
 }  // namespace cli

@@ -14,6 +14,8 @@
 
 namespace {
 
+using cli::expect_run;
+using cli::joined;
 using cli::stdin_source;
 using fixture::header;
 
@@ -24,14 +26,6 @@ const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
 std::string open_error(const std::string& name) {
   return "error: unable to open file: " + name + "\n" + fixture::kTermsiftUsage;
 }
-
-std::string joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) text += "[" + arg + "]";
-  return text;
-}
-
-using cli::expect_run;
 
 // The lines of `text`, without their newlines.
 std::vector<std::string> lines_of(const std::string& text) {

@@ -12,31 +12,11 @@
 
 namespace {
 
+using cli::expect_cases;
+
 const std::string kTermsift = TERMSIFT_BIN;
 const std::string kLeafcite = LEAFCITE_BIN;
 const std::string kSamples = SAMPLES_DIR;
-
-std::string joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) text += "[" + arg + "]";
-  return text;
-}
-
-struct run_case {
-  std::vector<std::string> args;
-  std::string out;
-  std::string err;
-  int status;
-};
-
-void expect_cases(const std::string& program, const std::vector<run_case>& cases) {
-  for (const run_case& c : cases) {
-    const cli::run_result r = cli::run(program, c.args);
-    EXPECT_EQ(r.out, c.out) << joined(c.args);
-    EXPECT_EQ(r.err, c.err) << joined(c.args);
-    EXPECT_EQ(r.status, c.status) << joined(c.args);
-  }
-}
 
 // Three pages: Greek with capitals, accents and final sigma, then German
 // and Latin with ß, a ligature, a typographic apostrophe and an invalid

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf_fixture.h"
 #include "run_program.h"
 
 namespace {
@@ -19,25 +20,13 @@ using cli::run;
 using cli::run_result;
 
 const std::string kLeafcite = LEAFCITE_BIN;
-const std::string kMakeTestPdf = MAKE_TEST_PDF_BIN;
-
-std::string find_on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "";
-  while (!dirs.empty()) {
-    const std::size_t colon = dirs.find(':');
-    const std::string dir(dirs.substr(0, colon));
-    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
+using pdf_fixture::find_on_path;
 
 // The handbook's page text, its data file and a keyword list, in a scratch
 // directory.
 struct handbook {
   std::string dir;
+  std::string pdf;
   std::string text;
   std::string data;
   std::string keywords;
@@ -48,16 +37,16 @@ struct handbook {
 const handbook& the_handbook() {
   static const handbook book = [] {
     handbook b;
+    const pdf_fixture::document& d = pdf_fixture::handbook();
     b.dir = cli::scratch_dir();
-    const std::string pdf = b.dir + "/handbook.pdf";
-    b.data = b.dir + "/handbook.data";
-    b.text = b.dir + "/handbook.txt";
-    const std::string pdftotext = find_on_path("pdftotext");
-    if (pdftotext.empty()) {
+    b.pdf = d.pdf;
+    b.data = d.data;
+    b.text = d.text;
+    if (pdf_fixture::pdftotext().empty()) {
       b.why_not = "pdftotext is not on the PATH; install Debian's poppler-utils";
       return b;
     }
-    if (run(kMakeTestPdf, {pdf, b.data}).status != 0 || run(pdftotext, {pdf, b.text}).status != 0) {
+    if (d.made.status != 0 || d.converted.status != 0) {
       b.why_not = "the test PDF could not be made or converted";
       return b;
     }
@@ -157,7 +146,7 @@ TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
 // reads pdftotext's page text and the document data file?
 TEST_F(IndexFiles, ThePdfItselfGivesTheSameIndex) {
   if (!LEAFCITE_READS_PDF) GTEST_SKIP() << "this build reads no PDF files";
-  const std::string pdf = book.dir + "/handbook.pdf";
+  const std::string& pdf = book.pdf;
   for (const char* format : {"--format=plain", "--format=idx"}) {
     const run_result direct = run(kLeafcite, {"--index", format, pdf, book.keywords});
     const run_result converted =

@@ -14,25 +14,14 @@
 
 namespace {
 
+using cli::expect_run;
+using cli::joined;
 using cli::run;
 using cli::run_result;
 using cli::stdin_source;
 
 const std::string kTermsift = TERMSIFT_BIN;
 const std::string kLeafcite = LEAFCITE_BIN;
-
-std::string joined(const std::vector<std::string>& args) {
-  std::string text;
-  for (const std::string& arg : args) text.append("[").append(arg).append("]");
-  return text;
-}
-
-void expect_run(const run_result& r, const std::string& out, const std::string& err, int status,
-                const std::string& what) {
-  EXPECT_EQ(r.out, out) << what;
-  EXPECT_EQ(r.err, err) << what;
-  EXPECT_EQ(r.status, status) << what;
-}
 
 // termsift's output with the file name of its header line replaced.
 std::string renamed(const std::string& out, const std::string& from, const std::string& to) {
