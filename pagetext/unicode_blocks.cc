@@ -1,6 +1,5 @@
 // classify_unicode_block: the classes of a block under the Unicode rules.
 #include <algorithm>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,15 +43,30 @@ struct group_bytes {
   std::uint64_t lead3 = 0;
 };
 
-inline group_bytes bytes_of_group(const unsigned char* p) {
+// One bit for each of the 64 bytes at `p` that is 0x80 or more.
+inline std::uint64_t high_bytes(const unsigned char* p) {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  for (unsigned part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(v))} << (16 * part);
+  }
+#else
+  for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{p[i] >> 7} << i;
+#endif
+  return mask;
+}
+
+// The bytes of the group at `p`, whose high bytes are `high`.
+inline group_bytes bytes_of_group(const unsigned char* p, std::uint64_t high) {
   group_bytes g;
+  g.high = high;
 #if defined(__SSE2__)
   auto bits = [](__m128i m, unsigned part) {
     return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(m))} << (16 * part);
   };
   for (unsigned part = 0; part < 4; ++part) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    g.high |= bits(v, part);
     g.continuation |= bits(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xC0))),
                                           _mm_set1_epi8(static_cast<char>(0x80))),
                            part);
@@ -67,7 +81,6 @@ inline group_bytes bytes_of_group(const unsigned char* p) {
 #else
   for (unsigned i = 0; i < 64; ++i) {
     const unsigned char b = p[i];
-    g.high |= std::uint64_t{b >> 7} << i;
     g.continuation |= std::uint64_t{(b & 0xC0u) == 0x80} << i;
     g.lead2 |= std::uint64_t{b >= 0xC2 && b <= 0xDF} << i;
     g.lead3 |= std::uint64_t{b >= 0xE0 && b <= 0xEF} << i;
@@ -289,7 +302,6 @@ bool classify_unicode_block(char* data, std::size_t size, std::uint64_t* white,
   if (!split.ascii.empty()) {
     mark_split_bytes(data, size, white, split.ascii.data(), split.ascii.size());
   }
-  std::memset(unstable, 0, (size / 64 + 1) * sizeof(std::uint64_t));
   unicode_block b{
       reinterpret_cast<unsigned char*>(data), size, white, letters, unstable, split, letter_before};
   const bool split_others = !split.others.empty();
@@ -299,9 +311,11 @@ bool classify_unicode_block(char* data, std::size_t size, std::uint64_t* white,
     // The padding after the data is blanks, so a whole group can be read,
     // and a sequence that the data cuts short meets a blank, not a
     // continuation byte.
-    const group_bytes g = bytes_of_group(b.bytes + base);
-    if (g.high == 0) continue;
+    const std::uint64_t high = high_bytes(b.bytes + base);
+    unstable[base >> 6] = 0;
+    if (high == 0) continue;
     any_high = true;
+    const group_bytes g = bytes_of_group(b.bytes + base, high);
     const std::size_t from = pos > base ? pos : base;
     std::size_t next = split_others ? 0 : classify_plain_group(b, base, from, g);
     if (next == 0) next = classify_group(b, base, from, g.high);
