@@ -166,14 +166,17 @@ using phrase_pages = std::map<std::string, std::set<std::uint64_t>>;
 // recorded at the page on which it began. A keyword equal to the token added
 // last in the same run is skipped; a token that is not a keyword (the empty
 // token included) ends the run, and the run's last token is forgotten with it.
-inline phrase_pages scan_phrases(std::string_view bytes, const std::set<std::string>& keywords) {
+// The raw words come from `for_each_word(text, on_word)`.
+template <class ForEachRawWord>
+phrase_pages scan_phrases_by(std::string_view bytes, const std::set<std::string>& keywords,
+                             ForEachRawWord for_each_word) {
   const std::string text = read_as_text(bytes);
   phrase_pages result;
   std::uint64_t page = 0;
   std::uint64_t phrase_page = 0;
   std::string phrase;
   std::string last_added;
-  for_each_raw_word(text, [&](const std::string& token, int c) {
+  for_each_word(text, [&](const std::string& token, int c) {
     if (keywords.count(token) != 0) {
       if (token != last_added) {
         if (phrase.empty()) {
@@ -193,6 +196,13 @@ inline phrase_pages scan_phrases(std::string_view bytes, const std::set<std::str
   });
   if (!phrase.empty()) result[phrase].insert(phrase_page);
   return result;
+}
+
+// scan_phrases_by under the byte rules.
+inline phrase_pages scan_phrases(std::string_view bytes, const std::set<std::string>& keywords) {
+  return scan_phrases_by(bytes, keywords, [](const std::string& text, auto&& on_word) {
+    for_each_raw_word(text, on_word);
+  });
 }
 
 // --- Unicode rules -----------------------------------------------------------
@@ -309,32 +319,9 @@ inline word_counts count_unicode_words(std::string_view text) {
 // scan_phrases under the Unicode rules, with `keywords` normalised.
 inline phrase_pages scan_unicode_phrases(std::string_view bytes,
                                          const std::set<std::string>& keywords) {
-  const std::string text = read_as_text(bytes);
-  phrase_pages result;
-  std::uint64_t page = 0;
-  std::uint64_t phrase_page = 0;
-  std::string phrase;
-  std::string last_added;
-  for_each_unicode_raw_word(text, [&](const std::string& token, int c) {
-    if (keywords.count(token) != 0) {
-      if (token != last_added) {
-        if (phrase.empty()) {
-          phrase_page = page;
-        } else {
-          phrase += ' ';
-        }
-        phrase += token;
-        last_added = token;
-      }
-    } else if (!phrase.empty()) {
-      result[phrase].insert(phrase_page);
-      phrase.clear();
-      last_added.clear();
-    }
-    if (c == '\f') ++page;
+  return scan_phrases_by(bytes, keywords, [](const std::string& text, auto&& on_word) {
+    for_each_unicode_raw_word(text, on_word);
   });
-  if (!phrase.empty()) result[phrase].insert(phrase_page);
-  return result;
 }
 
 // keyword_list under the Unicode rules: each line normalised, empty ones

@@ -36,34 +36,26 @@ constexpr std::array<page_text::option_spec, 16> kOptionSpecs = {{
 
 constexpr std::uint64_t kDefaultRangeLength = 3;
 
-const std::string kHelp =
-    std::string(
-        "   Options, before the arguments:\n"
-        "      --help                 print this text and exit\n"
-        "      --version              print the version and exit\n") +
-    std::string(
-        "      --unicode              read the text as UTF-8: letters of every script, words\n"
-        "                             normalised (give it to termsift too)\n"
-        "      --split-at=CHARS       the characters of CHARS are white space too, e.g.\n"
-        "                             '\\{}()[]' for LaTeX sources\n"
-        "      --ranges[=N]           write runs of N or more pages (default 3) as ranges\n"
-        "      --skip-pages=LIST      do not scan these pages, e.g. 1-22,578-615\n"
-        "      --skip-running-heads   do not scan running heads and feet\n"
-        "      --each-keyword         give every keyword line a line of its own\n"
-        "      --stop-at-punctuation  end phrases at punctuation cut off a word\n"
-        "      --check-keywords       warn of keywords that never match or are not found\n"
-        "      --fold-plurals         let singular and plural meet (entry, entries)\n"
-        "      --display-case         write headings as the text spells them most often\n"
-        "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
-        "      --index                --ranges and every option from --skip-running-heads on\n"
-        "      --labels               with one argument, a PDF or a document data file: print\n"
-        "                             each page's number from 1, a tab and its label\n"
-        "      --jobs=N               extract the text of a PDF on N threads (default: one\n"
-        "                             per processor)\n");
-
 }  // namespace
 
-const std::string_view kOptionHelp = kHelp;
+const std::string_view kOptionHelp =
+    "   Options, before the arguments:\n"
+    "      --help                 print this text and exit\n"
+    "      --version              print the version and exit\n"
+    "      --unicode              UTF-8 text: letters of every script, words normalised\n"
+    "      --split-at=CHARS       the characters of CHARS are white space too\n"
+    "      --ranges[=N]           write runs of N or more pages (default 3) as ranges\n"
+    "      --skip-pages=LIST      do not scan these pages, e.g. 1-22,578-615\n"
+    "      --skip-running-heads   do not scan running heads and feet\n"
+    "      --each-keyword         give every keyword line a line of its own\n"
+    "      --stop-at-punctuation  end phrases at punctuation cut off a word\n"
+    "      --check-keywords       warn of keywords that never match or are not found\n"
+    "      --fold-plurals         let singular and plural meet (entry, entries)\n"
+    "      --display-case         write headings as the text spells them most often\n"
+    "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
+    "      --index                --ranges and every option from --skip-running-heads on\n"
+    "      --labels               print each page's number, a tab and its label\n"
+    "      --jobs=N               extract a PDF's text on N threads (default: all)\n";
 
 const std::string_view kVersionLine = "leafcite 1.0\n";
 

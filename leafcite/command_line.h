@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "long_options.h"
 #include "page_filter.h"
 #include "word_rules.h"
 
@@ -57,12 +58,7 @@ bool needs_index_output(const options& options);
 // they stand. --index stands for --ranges --skip-running-heads --each-keyword
 // --stop-at-punctuation --check-keywords --fold-plurals --display-case,
 // where a --ranges=N given anywhere keeps its N.
-struct command_line {
-  leafcite::options options;
-  std::vector<std::string_view> positional;
-  std::string fault;
-  bool usage_after_fault = true;
-};
+using command_line = page_text::command_line<leafcite::options>;
 
 // Reads the arguments after the program name with the common options layer
 // (long_options.h).

@@ -64,6 +64,18 @@ struct option_reading {
 option_reading read_options(std::span<const std::string_view> args,
                             std::span<const option_spec> specs);
 
+// A program's command line as read: its typed options, the positional
+// arguments, and the message for the first bad argument (without the
+// program's prefix), empty when there is none, with whether the usage text
+// follows the message.
+template <class Options>
+struct command_line {
+  Options options;
+  std::vector<std::string_view> positional;
+  std::string fault;
+  bool usage_after_fault = true;
+};
+
 // The message, without a program's prefix, for the fault that ended
 // `reading`: "unknown option: NAME" or "invalid option: ARG"; empty when
 // the reading had none.

@@ -81,24 +81,16 @@ std::string_view option_name(const page_text::option_use& use) {
 
 const std::string_view kOptionHelp =
     "   Options, before the arguments:\n"
-    "      --help       print this text and exit\n"
-    "      --version    print the version and exit\n"
-    "      --unicode    read the text as UTF-8: letters of every script, words\n"
-    "                   normalised (give it to leafcite too)\n"
-    "      --split-at=CHARS\n"
-    "                   the characters of CHARS are white space too, e.g.\n"
-    "                   '\\{}()[]' for LaTeX sources\n"
-    "      --stop-words=FILE|english|german|french|spanish\n"
-    "                   the stop words of FILE or of a list built in, in place\n"
-    "                   of the ten\n"
-    "      --jobs=N     extract the text of a PDF on N threads (default: one\n"
-    "                   per processor)\n"
-    "      --top=K      candidates: list at most K terms (K at least 1; default 1000)\n"
-    "      --details    candidates: add each term's figures, after a tab\n"
+    "      --help                  print this text and exit\n"
+    "      --version               print the version and exit\n"
+    "      --unicode               UTF-8 text: letters of every script, words normalised\n"
+    "      --split-at=CHARS        the characters of CHARS are white space too\n"
+    "      --stop-words=FILE|LANG  the stop words of FILE, or english, german, french, spanish\n"
+    "      --jobs=N                extract a PDF's text on N threads (default: all)\n"
+    "      --top=K                 candidates: list at most K terms (default 1000)\n"
+    "      --details               candidates: add each term's figures after a tab\n"
     "   Report style beyond the usage text:\n"
-    "      candidates   terms of one to four words, best first, one per line:\n"
-    "                   a keyword list for leafcite (byte word rules, the ten\n"
-    "                   stop words)\n";
+    "      candidates              terms of one to four words, best first: a keyword list\n";
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;

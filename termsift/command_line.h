@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "long_options.h"
 #include "word_rules.h"
 
 namespace termsift {
@@ -69,12 +70,7 @@ struct options {
 // when there is none, with whether the usage text follows it. Options are
 // taken in order, a later one overriding an earlier; --help and --version
 // end the reading where they stand.
-struct command_line {
-  termsift::options options;
-  std::vector<std::string_view> positional;
-  std::string fault;
-  bool usage_after_fault = true;
-};
+using command_line = page_text::command_line<termsift::options>;
 
 // Reads the arguments after the program name with the common options layer
 // (long_options.h).
