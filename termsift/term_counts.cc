@@ -1,12 +1,9 @@
 #include "term_counts.h"
 
 #include <algorithm>
-#include <exception>
 #include <string_view>
-#include <thread>
 
 #include "page_text.h"
-#include "term_lines.h"
 #include "term_runs.h"
 #include "term_scan.h"
 #include "term_words.h"
@@ -17,6 +14,10 @@ namespace {
 
 using namespace runs;
 
+// Lines of more words than this are counted in pieces, as running text, so
+// that a text without line ends needs no more memory than a long line.
+constexpr std::size_t kLongLine = 4096;
+
 std::uint64_t mix(std::uint64_t h) {
   h ^= h >> 31;
   h *= 0x7fb5d329728ea185ULL;
@@ -25,44 +26,70 @@ std::uint64_t mix(std::uint64_t h) {
   return h ^ (h >> 33);
 }
 
-// The second reading: counts the lines that line_making_sink (term_lines.h)
-// makes, in their order. Going through a line it asks for what the next step
-// reads: the stems' figures, then the slots of the runs that pass.
+// The second reading. The words of a line wait for its end, when its kind
+// is known; meanwhile their stems' slots and the filter blocks of their
+// runs are fetched.
 struct term_counting_sink {
   const run_filter& filter;
+  const term_rules& rules;
+  bool keep_spellings;
   term_counts& counts;
-  std::string_view line_keys{};  // the stem keys of the batch being counted
-  run_history history{};         // the runs as the words are counted
+  line_classifier classifier;
+  std::vector<run_word> line{};
+  std::string line_keys{};  // the stem keys of the line's words, one after another
+  std::string buffer{};
+  run_history ahead{};    // the runs as the words come, for fetching ahead
+  run_history history{};  // the runs as the words are counted
+  // The spellings with a capital of the line's words, with their places in
+  // the line: counted once their stems are known.
+  std::vector<std::pair<std::string, std::size_t>> pending_spellings{};
   std::uint64_t page = 0;
   bool page_counted = false;
 
-  void count_batch(line_batch& batch) {
-    line_keys = batch.keys;
-    std::size_t word = 0;
-    std::size_t spelling = 0;
-    for (const line_mark& mark : batch.lines) {
-      if (mark.word_end > word) {
-        count_line(batch.words.data() + word, batch.words.data() + mark.word_end, batch, spelling,
-                   mark.spelling_end, mark.kind);
-      }
-      word = mark.word_end;
-      spelling = mark.spelling_end;
-      if (mark.page_end) {
-        history.clear();
-        ++page;
-        page_counted = false;
+  void on_word(const raw_word& raw) {
+    run_word word = make_run_word(raw, line_keys, buffer, rules);
+    if (word.countable) {
+      counts.stems.prefetch(word.key);
+      if (keep_spellings && has_capital(raw.spelling)) {
+        pending_spellings.emplace_back(raw.spelling, line.size());
       }
     }
+    extend_runs(
+        ahead, word, [] {},
+        [&](std::size_t count) {
+          const std::uint64_t hash = ahead.hash_of_last(count);
+          filter.prefetch(hash);
+          word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
+          word.run_hashes[count - 2] = hash;
+        });
+    line.push_back(word);
+    if (line.size() >= kLongLine) count_line(line_kind::text);
+  }
+
+  void on_line(std::string_view kept, std::size_t size) {
+    count_line(classifier.classify(kept, size));
+  }
+
+  void on_page_end() {
+    ahead.clear();
+    history.clear();
+    ++page;
+    page_counted = false;
   }
 
   std::uint32_t intern(run_word& word) {
-    const std::string_view key = line_keys.substr(word.key_start, word.key_size);
+    const std::string_view key(line_keys.data() + word.key_start, word.key_size);
     const std::uint32_t stem = counts.stems.intern(key, word.key).id;
     if (stem == counts.stem_terms.size()) {
       counts.stem_terms.emplace_back();
       counts.stem_terms.back().stop = word.stop;
     }
     return stem;
+  }
+
+  static bool has_capital(std::string_view spelling) {
+    return std::any_of(spelling.begin(), spelling.end(),
+                       [](char c) { return c >= 'A' && c <= 'Z'; });
   }
 
   template <class Word>
@@ -177,40 +204,39 @@ struct term_counting_sink {
         });
   }
 
-  void count_line(run_word* begin, run_word* end, const line_batch& batch, std::size_t spelling,
-                  std::size_t spelling_end, line_kind kind) {
-    for (const run_word* word = begin; word != end; ++word) {
-      if (word->countable) counts.stems.prefetch(word->key);
-    }
+  void count_line(line_kind kind) {
     bool prose = false;
-    for (run_word* word = begin; word != end; ++word) {
-      if (!word->countable) continue;
-      word->stem = intern(*word);
-      __builtin_prefetch(&counts.stem_terms[word->stem]);
-      prose = prose || word->stop;
+    for (run_word& word : line) {
+      if (!word.countable) continue;
+      word.stem = intern(word);
+      __builtin_prefetch(&counts.stem_terms[word.stem]);
+      prose = prose || word.stop;
     }
-    for (run_word* word = begin; word != end; ++word) {
+    // Each step asks for what the next one reads while it goes through the
+    // line: the stems' figures, then the slots of the runs that pass.
+    for (run_word& word : line) {
       for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
-        if ((word->runs & 1u << k) == 0 || filter.count(word->run_hashes[k]) < 3) continue;
-        word->passing = static_cast<std::uint8_t>(word->passing | 1u << k);
+        if ((word.runs & 1u << k) == 0 || filter.count(word.run_hashes[k]) < 3) continue;
+        word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
         if (!counts.run_slots.empty()) {
-          __builtin_prefetch(
-              &counts.run_slots[word->run_hashes[k] & (counts.run_slots.size() - 1)]);
+          __builtin_prefetch(&counts.run_slots[word.run_hashes[k] & (counts.run_slots.size() - 1)]);
         }
       }
     }
-    for (; spelling < spelling_end; ++spelling) {
-      const auto& [text, index] = batch.spellings[spelling];
-      spelling_count& entry = counts.spellings[text];
-      entry.stem = batch.words[index].stem;
-      entry.form = batch.words[index].form;
+    for (auto& [spelling, index] : pending_spellings) {
+      spelling_count& entry = counts.spellings[spelling];
+      entry.stem = line[index].stem;
+      entry.form = line[index].form;
       ++entry.count;
     }
-    for (run_word* word = begin; word != end; ++word) {
-      word->kind = kind;
-      word->prose = prose;
-      count_word(*word);
+    pending_spellings.clear();
+    for (run_word& word : line) {
+      word.kind = kind;
+      word.prose = prose;
+      count_word(word);
     }
+    line.clear();
+    line_keys.clear();
   }
 };
 
@@ -236,41 +262,13 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
 page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
                                    bool keep_spellings, term_counts& counts, std::size_t block_size,
                                    const term_rules& rules) {
-  // The scan, the stem keys, the run hashes and the line kinds on a thread
-  // of their own, a few batches ahead of the counting on this one.
-  batch_queue<line_batch> queue(4);
-  page_text::read_status status = page_text::read_status::ok;
-  std::exception_ptr scan_failure;
-  std::thread scanner([&] {
-    try {
-      line_making_sink lines{.queue = queue,
-                             .filter = filter,
-                             .rules = rules,
-                             .keep_spellings = keep_spellings,
-                             .classifier = line_classifier(heads)};
-      status = scan_terms(fd, lines, block_size, rules);
-      if (lines.batch != nullptr && lines.batch->words.size() > lines.line_start) {
-        lines.end_line(line_kind::text, false);
-      }
-      lines.flush();
-    } catch (...) {
-      scan_failure = std::current_exception();
-    }
-    queue.finish();
-  });
-  term_counting_sink sink{.filter = filter, .counts = counts};
-  try {
-    while (line_batch* batch = queue.take_full()) {
-      sink.count_batch(*batch);
-      queue.put_empty(batch);
-    }
-  } catch (...) {
-    queue.stop();
-    scanner.join();
-    throw;
-  }
-  scanner.join();
-  if (scan_failure) std::rethrow_exception(scan_failure);
+  term_counting_sink sink{.filter = filter,
+                          .rules = rules,
+                          .keep_spellings = keep_spellings,
+                          .counts = counts,
+                          .classifier = line_classifier(heads)};
+  const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
+  sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);
   return status;
 }
