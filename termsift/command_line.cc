@@ -113,15 +113,6 @@ command_line read_command_line(std::span<const std::string_view> args) {
       }
       line.options.jobs = *jobs;
     }
-  }
-  std::optional<page_text::word_rules> rules =
-      page_text::word_rules_of(reading.options, line.fault);
-  if (!rules) {
-    line.usage_after_fault = false;
-    return line;
-  }
-  line.options.rules = std::move(*rules);
-  for (const page_text::option_use& use : reading.options) {
     if (use.name == "top") {
       const std::optional<unsigned long long> top =
           page_text::parse_count(*use.value, 1, std::numeric_limits<std::uint64_t>::max());
@@ -139,6 +130,15 @@ command_line read_command_line(std::span<const std::string_view> args) {
       line.options.unicode_option = option_name(use);
     }
   }
+  // The word rules are checked once every value has been: whether CHARS
+  // holds a letter depends on --unicode anywhere on the line.
+  std::optional<page_text::word_rules> rules =
+      page_text::word_rules_of(reading.options, line.fault);
+  if (!rules) {
+    line.usage_after_fault = false;
+    return line;
+  }
+  line.options.rules = std::move(*rules);
   line.fault = page_text::fault_message(reading);
   line.positional = reading.positional;
   return line;

@@ -42,6 +42,10 @@ TEST(TermsiftOptions, HelpVersionAndFaults) {
           {{"--help=x"}, "", "error: invalid option: --help=x\n" + usage, 1},
           {{"--version="}, "", "error: invalid option: --version=\n" + usage, 1},
           {{"---"}, "", "error: unknown option: ---\n" + usage, 1},
+          // Values are checked in the order of the command line.
+          {{"--top=0", "--jobs=0"}, "", "error: invalid option: --top=0\n" + usage, 1},
+          {{"--jobs=x", "--top=0"}, "", "error: invalid option: --jobs=x\n" + usage, 1},
+          {{"--top=0", "--help"}, "", "error: invalid option: --top=0\n" + usage, 1},
           // "--" ends the options; the arguments after it are positional.
           {{"--", "2", "frequency", text}, fixture::header(text, 2) + fixture::kFrequency, "", 0},
           {{"--", "--help"}, "", usage, 1},
