@@ -15,7 +15,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 16> kOptionSpecs = {{
+constexpr std::array<page_text::known_option, 16> kKnownOptions = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -71,7 +71,7 @@ bool needs_index_output(const options& o) {
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
   options& o = line.options;
-  const page_text::option_reading reading = page_text::read_options(args, kOptionSpecs);
+  const page_text::option_reading reading = page_text::read_options(args, kKnownOptions);
   bool index = false;
   std::optional<std::uint64_t> ranges;  // as the last --ranges gave it
   for (const page_text::option_use& use : reading.options) {

@@ -3,7 +3,7 @@
 namespace page_text {
 
 option_reading read_options(std::span<const std::string_view> args,
-                            std::span<const option_spec> specs) {
+                            std::span<const known_option> known) {
   option_reading reading;
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
@@ -15,19 +15,19 @@ option_reading read_options(std::span<const std::string_view> args,
     if (!arg.starts_with("--")) break;
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
-    const option_spec* spec = nullptr;
-    for (const option_spec& candidate : specs) {
-      if (candidate.name == name) spec = &candidate;
+    const known_option* found = nullptr;
+    for (const known_option& candidate : known) {
+      if (candidate.name == name) found = &candidate;
     }
-    if (spec == nullptr) {
+    if (found == nullptr) {
       reading.fault = option_fault::unknown;
       reading.fault_text = arg.substr(0, equals);
       return reading;
     }
     std::optional<std::string_view> value;
     if (equals != arg.npos) value = arg.substr(equals + 1);
-    if ((spec->value == option_value::none && value) ||
-        (spec->value == option_value::required && !value)) {
+    if ((found->value == option_value::none && value) ||
+        (found->value == option_value::required && !value)) {
       reading.fault = option_fault::invalid;
       reading.fault_text = arg;
       return reading;

@@ -29,7 +29,7 @@ enum class option_value {
   optional,  // "--name" or "--name=VALUE"
 };
 
-struct option_spec {
+struct known_option {
   std::string_view name;  // without the leading "--"
   option_value value = option_value::none;
 };
@@ -57,12 +57,12 @@ struct option_reading {
 };
 
 // Splits `args` (the arguments after the program name) into options, known
-// from `specs`, and positional arguments. Reading stops at the first
-// argument that is not a valid option of `specs`; the options before it are
+// from `known`, and positional arguments. Reading stops at the first
+// argument that is not a valid option of `known`; the options before it are
 // still returned, so that a program that checks values in order reports
 // the first bad argument of the command line, whatever its kind.
 option_reading read_options(std::span<const std::string_view> args,
-                            std::span<const option_spec> specs);
+                            std::span<const known_option> known);
 
 // A program's command line as read: its typed options, the positional
 // arguments, and the message for the first bad argument (without the

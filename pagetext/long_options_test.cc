@@ -11,7 +11,7 @@ namespace {
 using page_text::option_fault;
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 3> kSpecs = {{
+constexpr std::array<page_text::known_option, 3> kKnown = {{
     {"flag", option_value::none},
     {"size", option_value::required},
     {"ranges", option_value::optional},
@@ -20,7 +20,7 @@ constexpr std::array<page_text::option_spec, 3> kSpecs = {{
 // The reading as one line: each option as name or name=value, then a
 // fault, then the positional arguments.
 std::string describe(const std::vector<std::string_view>& args) {
-  const page_text::option_reading reading = page_text::read_options(args, kSpecs);
+  const page_text::option_reading reading = page_text::read_options(args, kKnown);
   std::string text;
   for (const page_text::option_use& use : reading.options) {
     text.append(use.name);

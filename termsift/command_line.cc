@@ -61,7 +61,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::option_spec, 8> kOptionSpecs = {{
+constexpr std::array<page_text::known_option, 8> kKnownOptions = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -94,7 +94,7 @@ const std::string_view kOptionHelp =
 
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
-  const page_text::option_reading reading = page_text::read_options(args, kOptionSpecs);
+  const page_text::option_reading reading = page_text::read_options(args, kKnownOptions);
   for (const page_text::option_use& use : reading.options) {
     if (use.name == "help") {
       line.options.help = true;
