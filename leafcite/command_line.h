@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "long_options.h"
-#include "page_filter.h"
+#include "page_list.h"
 #include "word_rules.h"
 
 namespace leafcite {
