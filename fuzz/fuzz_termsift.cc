@@ -283,10 +283,12 @@ std::vector<std::string> check_candidates(fuzz::memory_file& input, std::string_
   const std::uint64_t top = selector < 128 ? 1 + selector % 40 : 1000;
   termsift::term_counts counts;
   input.rewind();
-  termsift::run_filter filter(text.size());
-  termsift::running_heads heads;
-  FUZZ_CHECK(termsift::count_runs(input.fd(), filter, heads, block_size) ==
+  page_text::byte_spans heads;
+  FUZZ_CHECK(page_text::find_running_heads(input.fd(), {}, heads, block_size) ==
              page_text::read_status::ok);
+  input.rewind();
+  termsift::run_filter filter(text.size());
+  FUZZ_CHECK(termsift::count_runs(input.fd(), filter, block_size) == page_text::read_status::ok);
   input.rewind();
   FUZZ_CHECK(termsift::count_terms(input.fd(), filter, heads, details, counts, block_size) ==
              page_text::read_status::ok);
