@@ -16,7 +16,8 @@
 //   - the candidates report: every line is a valid term (one to four word
 //     tokens separated by single blanks, no stop word at either end, no
 //     stop word alone), no line twice, at most K lines, each term counted
-//     at least three times on pages inside the document, the same list
+//     on pages inside the document (a run twice, or on a heading line),
+//     the most probable first and equal ones in byte order, the same list
 //     whatever the block size of either reading, and the distinct words and
 //     pages as the plain counter has them.
 #include <cstdint>
@@ -320,8 +321,13 @@ std::vector<std::string> check_candidates(fuzz::memory_file& input, std::string_
     lines.push_back(line);
   }
   FUZZ_CHECK(lines.size() <= top && lines.size() == terms.size());
-  for (const termsift::candidate& term : terms) {
-    FUZZ_CHECK(term.figures.occurrences >= 3 && term.figures.pages >= 1);
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const termsift::candidate& term = terms[i];
+    FUZZ_CHECK(term.figures.occurrences >= 1 && term.figures.pages >= 1);
+    FUZZ_CHECK(term.size == 1 || termsift::is_run_candidate(term.figures));
+    FUZZ_CHECK(term.score > 0 && term.score < 1);
+    FUZZ_CHECK(i == 0 || terms[i - 1].sum > term.sum ||
+               (terms[i - 1].sum == term.sum && terms[i - 1].text < term.text));
     FUZZ_CHECK(term.figures.pages <= term.figures.occurrences);
     FUZZ_CHECK(term.figures.first_page <= term.figures.last_page);
     FUZZ_CHECK(term.figures.last_page < counts.page_count);
