@@ -53,6 +53,8 @@ FAMILIES = {
                      "bytes", "plural_share"],
     "runs": ["inside_longer", "in_runs", "cohesion_rare", "cohesion_freq", "rarer_end",
              "stop_inside", "association", "repeated"],
+    "typography": ["typography", "mono_share", "bold_share", "italic_share", "larger_share",
+                   "outline"],
 }
 
 
@@ -63,22 +65,32 @@ def load_score(bench):
     return score
 
 
+def read_features(path):
+    with open(path, "rb") as f:
+        header = f.readline().rstrip(b"\n").split(b"\t")
+        names = [h.decode() for h in header[2:]]
+        terms, rows = [], []
+        for line in f:
+            parts = line.rstrip(b"\n").split(b"\t")
+            terms.append(parts[0])
+            rows.append([float(x) for x in parts[2:]])
+    return names, terms, np.array(rows, dtype=np.float64)
+
+
 class Book:
     def __init__(self, name, bench, features, score):
         body = os.path.join(bench, "books", name, "body.txt.gz")
         self.name = name
         self.gold = score.Gold(score.read_gold(os.path.join(bench, "books", name, "gold.tsv")),
                                score.body_counts(score.read_body(body)))
-        with open(os.path.join(features, name + ".tsv"), "rb") as f:
-            header = f.readline().rstrip(b"\n").split(b"\t")
-            self.names = [h.decode() for h in header[2:]]
-            terms, rows = [], []
-            for line in f:
-                parts = line.rstrip(b"\n").split(b"\t")
-                terms.append(parts[0])
-                rows.append([float(x) for x in parts[2:]])
-        self.terms = terms
-        self.x = np.array(rows, dtype=np.float64)
+        self.names, self.terms, self.x = read_features(os.path.join(features, name + ".tsv"))
+        # The same book read from its PDF: the same terms (the page text is
+        # the same), with its typography.
+        self.xp = None
+        pdf = os.path.join(features, name + ".pdf.tsv")
+        if os.path.exists(pdf):
+            _, terms, self.xp = read_features(pdf)
+            assert terms == self.terms, "%s: the PDF's terms differ from the text's" % name
         self.keys = [tuple(score.words_of(t)) for t in terms]
         self.y = np.array([1 if self.positive(k) else 0 for k in self.keys])
         self.run = self.x[:, self.names.index("size")] > 1
@@ -118,10 +130,24 @@ def figures_of(gold, cands):
     return out
 
 
+def versions(book):
+    """The feature matrices of a book: from its text, and from its PDF when
+    there is one."""
+    return [book.x] if book.xp is None else [book.x, book.xp]
+
+
 def fit(books, columns):
-    x = np.vstack([b.x[:, columns] for b in books])
-    y = np.concatenate([b.y for b in books])
-    w = np.concatenate([np.full(len(b.y), 1.0 / len(b.y)) for b in books])
+    """Trees fitted on `books`, each weighing the same; a book with a PDF
+    weighs half from its text and half from its PDF."""
+    xs, ys, ws = [], [], []
+    for b in books:
+        for x in versions(b):
+            xs.append(x[:, columns])
+            ys.append(b.y)
+            ws.append(np.full(len(b.y), 1.0 / len(b.y) / len(versions(b))))
+    x = np.vstack(xs)
+    y = np.concatenate(ys)
+    w = np.concatenate(ws)
     w *= len(y) / w.sum()
     model = HistGradientBoostingClassifier(**PARAMS)
     model.fit(x, y, sample_weight=w)
@@ -129,20 +155,23 @@ def fit(books, columns):
 
 
 def raw_sums(model, book, columns):
-    return model.decision_function(book.x[:, columns])
+    """The model's sums for each version of `book` (text, then PDF)."""
+    return [model.decision_function(x[:, columns]) for x in versions(book)]
 
 
 MULTI_FLOOR = 0.22  # recall_multi at 1000 to keep: the target of 0.20 and a margin
 
 
 def best_offset(sums_by_book, books):
+    # `sums_by_book`: for each book, the sums of each of its versions; the
+    # figures are averaged over all versions of all books.
     """The run offset that recalls the most headings at the three list
     lengths (1000, the index's size, 2000), among those that keep
     recall_multi at 1000 at MULTI_FLOOR or more on `books`; when none does,
     the one with the highest recall_multi."""
     best, best_key = 0.0, None
     for off in OFFSETS:
-        figs = [b.figures(s + off * b.run) for b, s in zip(books, sums_by_book)]
+        figs = [b.figures(s + off * b.run) for b, sums in zip(books, sums_by_book) for s in sums]
         multi = np.mean([f[1000][2] for f in figs])
         heads = np.mean([f[1000][0] + f["index"][0] + f[2000][0] for f in figs])
         key = (1, heads) if multi >= MULTI_FLOOR else (0, multi)
@@ -151,7 +180,16 @@ def best_offset(sums_by_book, books):
     return best
 
 
+BASELINES = {}
+
+
 def baseline_figures(bench, book, score, kind):
+    if (book.name, kind) not in BASELINES:
+        BASELINES[book.name, kind] = compute_baseline(bench, book, score, kind)
+    return BASELINES[book.name, kind]
+
+
+def compute_baseline(bench, book, score, kind):
     if kind == "tfidf":
         import subprocess
         body = os.path.join(bench, "books", book.name, "body.txt.gz")
@@ -276,16 +314,22 @@ def main(argv):
     if quick:
         off = best_offset([held[b.name] for b in books], books)
         offsets = {b.name: off for b in books}
-    rows = {}
+    rows, pdf_rows = {}, {}
     for b in books:
-        sums = held[b.name] + offsets[b.name] * b.run
-        rows[b.name] = b.figures(sums)
-        if lists:
-            os.makedirs(lists, exist_ok=True)
-            with open(os.path.join(lists, b.name + ".txt"), "wb") as f:
-                for i in b.ranked(sums)[:3000]:
-                    f.write(b.terms[i] + b"\n")
+        for v, sums in enumerate(held[b.name]):
+            sums = sums + offsets[b.name] * b.run
+            (pdf_rows if v == 1 else rows)[b.name] = b.figures(sums)
+            if lists:
+                os.makedirs(lists, exist_ok=True)
+                suffix = ".pdf.txt" if v == 1 else ".txt"
+                with open(os.path.join(lists, b.name + suffix), "wb") as f:
+                    for i in b.ranked(sums)[:3000]:
+                        f.write(b.terms[i] + b"\n")
+    print("== from the page text")
     report(books, rows, offsets, bench, score)
+    if len(pdf_rows) == len(books):
+        print("\n== from the PDFs")
+        report(books, pdf_rows, offsets, bench, score)
 
     if write:
         final_offset = best_offset([held[b.name] for b in books], books)

@@ -33,6 +33,7 @@ struct term_counting_sink {
   const run_filter& filter;
   const page_text::byte_spans& heads;
   const term_rules& rules;
+  const run_hash_set* outline_runs;
   bool keep_spellings;
   term_counts& counts;
   line_classifier classifier;
@@ -79,6 +80,10 @@ struct term_counting_sink {
     history.clear();
     ++page;
     page_counted = false;
+  }
+
+  bool in_outline(std::uint64_t hash) const {
+    return outline_runs != nullptr && outline_runs->contains(hash);
   }
 
   std::uint32_t intern(run_word& word) {
@@ -203,6 +208,7 @@ struct term_counting_sink {
           const std::uint64_t hash = word.run_hashes[count - 2];
           const run_link* words = history.last(count);
           run_term& run = find_or_add_run(words, count, hash);
+          if (in_outline(hash)) run.figures.in_outline = true;
           add_occurrence(run.figures, words, count, page);
           add_form(run, words, count);
         });
@@ -240,7 +246,10 @@ struct term_counting_sink {
       for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
         // A run passes when it may occur twice, and on a heading line always.
         if ((word.runs & 1u << k) == 0) continue;
-        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2) continue;
+        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2 &&
+            !in_outline(word.run_hashes[k])) {
+          continue;
+        }
         word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
         if (!counts.run_slots.empty()) {
           __builtin_prefetch(&counts.run_slots[word.run_hashes[k] & (counts.run_slots.size() - 1)]);
@@ -286,10 +295,13 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
 page_text::read_status count_terms(int fd, const run_filter& filter,
                                    const page_text::byte_spans& heads, bool keep_spellings,
                                    term_counts& counts, std::size_t block_size,
-                                   const term_rules& rules) {
+                                   const term_rules& rules, const run_hash_set* outline_runs) {
   term_counting_sink sink{.filter = filter,
                           .heads = heads,
                           .rules = rules,
+                          .outline_runs = outline_runs != nullptr && !outline_runs->empty()
+                                              ? outline_runs
+                                              : nullptr,
                           .keep_spellings = keep_spellings,
                           .counts = counts,
                           .classifier = line_classifier()};

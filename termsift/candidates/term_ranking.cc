@@ -10,9 +10,10 @@
 
 namespace termsift {
 
-std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top) {
+std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
+                                       const page_text::term_typography* typography) {
   if (top == 0) return {};
-  const term_features features(counts);
+  const term_features features(counts, typography);
   // The model's sum orders the terms as its probability does, without the
   // ties that rounding a probability near 0 or 1 would make.
   struct scored {
@@ -45,6 +46,7 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
       term.forms[k] = features.form_at(s.term, k);
     }
     term.text = features.text(s.term);
+    term.typography = features.typography_of(s.term);
     terms.push_back(std::move(term));
   }
   std::sort(terms.begin(), terms.end(), [](const candidate& a, const candidate& b) {
