@@ -8,6 +8,8 @@
 // A title line "term", "model" and the feature names, then one line per
 // candidate term: the term as the report prints it, the probability that the
 // model in the program gives it, and its features, tab-separated.
+#include "term_features.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 #include "fd_io.h"
 #include "jobs.h"
 #include "page_input.h"
-#include "term_features.h"
 #include "term_model.h"
 
 int main(int argc, char** argv) {

@@ -53,7 +53,8 @@ struct title_runs_sink {
     key_text.clear();
     const run_word word = make_run_word(raw, key_text, buffer, rules);
     extend_runs(
-        history, word, [] {}, [&](std::size_t count) { hashes.insert(history.hash_of_last(count)); });
+        history, word, [] {},
+        [&](std::size_t count) { hashes.insert(history.hash_of_last(count)); });
   }
   void on_line(std::string_view, std::size_t) {}
   void on_page_end() { history.clear(); }

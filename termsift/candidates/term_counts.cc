@@ -296,15 +296,14 @@ page_text::read_status count_terms(int fd, const run_filter& filter,
                                    const page_text::byte_spans& heads, bool keep_spellings,
                                    term_counts& counts, std::size_t block_size,
                                    const term_rules& rules, const run_hash_set* outline_runs) {
-  term_counting_sink sink{.filter = filter,
-                          .heads = heads,
-                          .rules = rules,
-                          .outline_runs = outline_runs != nullptr && !outline_runs->empty()
-                                              ? outline_runs
-                                              : nullptr,
-                          .keep_spellings = keep_spellings,
-                          .counts = counts,
-                          .classifier = line_classifier()};
+  term_counting_sink sink{
+      .filter = filter,
+      .heads = heads,
+      .rules = rules,
+      .outline_runs = outline_runs != nullptr && !outline_runs->empty() ? outline_runs : nullptr,
+      .keep_spellings = keep_spellings,
+      .counts = counts,
+      .classifier = line_classifier()};
   const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
   sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);

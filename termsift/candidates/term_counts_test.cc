@@ -130,9 +130,9 @@ TEST(TermCounts, RunsOccurTwiceOrOnAHeadingLine) {
   // The runs of outline titles count from one occurrence on: "lone pair"
   // stands in a title, "the wick" and "pair here" do not (a title's
   // punctuation cuts its runs as the text's does).
-  const term_counts outlined = count_candidates_of("the lone pair here, the wick\f",
-                                                   page_text::kBlockSize,
-                                                   {"3 Lone pairs", "Wick. Tube", "pair here"});
+  const term_counts outlined =
+      count_candidates_of("the lone pair here, the wick\f", page_text::kBlockSize,
+                          {"3 Lone pairs", "Wick. Tube", "pair here"});
   EXPECT_EQ(occurrences(outlined, "lone pair"), 1u);
   EXPECT_TRUE(figures_of(outlined, "lone pair").in_outline);
   EXPECT_TRUE(is_run_candidate(figures_of(outlined, "lone pair")));

@@ -8,14 +8,14 @@
 namespace termsift {
 
 const std::array<std::string_view, kFeatureCount> kFeatureNames = {
-    "size",          "occurrences",    "pages",        "page_share",    "idf",
-    "tfidf",         "clustering",     "density",      "spread",        "heading",
-    "heading_share", "contents_share", "capital_mid",  "capital_start", "digit_cut",
-    "prose_share",   "function_word",  "number_word",  "two_letters",   "ends_ly",
-    "ends_ed",       "code",           "bytes",        "plural_share",  "inside_longer",
-    "in_runs",       "cohesion_rare",  "cohesion_freq", "rarer_end",    "stop_inside",
-    "association",   "repeated",       "document_pages", "typography",  "mono_share",
-    "bold_share",    "italic_share",   "larger_share", "outline"};
+    "size",          "occurrences",    "pages",          "page_share",    "idf",
+    "tfidf",         "clustering",     "density",        "spread",        "heading",
+    "heading_share", "contents_share", "capital_mid",    "capital_start", "digit_cut",
+    "prose_share",   "function_word",  "number_word",    "two_letters",   "ends_ly",
+    "ends_ed",       "code",           "bytes",          "plural_share",  "inside_longer",
+    "in_runs",       "cohesion_rare",  "cohesion_freq",  "rarer_end",     "stop_inside",
+    "association",   "repeated",       "document_pages", "typography",    "mono_share",
+    "bold_share",    "italic_share",   "larger_share",   "outline"};
 
 namespace {
 

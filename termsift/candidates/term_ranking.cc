@@ -20,10 +20,17 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
     double sum;
     term_ref term;
   };
-  std::vector<scored> all;
-  all.reserve(features.terms().size());
-  for (const term_ref term : features.terms()) {
-    all.push_back({model_sum(kTermModel, features.of(term)), term});
+  std::vector<scored> all(features.terms().size());
+  // The sums in batches: the features of a batch, then every tree over it.
+  constexpr std::size_t kBatch = 64;
+  std::vector<feature_vector> batch(kBatch);
+  std::vector<double> sums(kBatch);
+  for (std::size_t from = 0; from < all.size(); from += kBatch) {
+    const std::size_t n = std::min(kBatch, all.size() - from);
+    for (std::size_t i = 0; i < n; ++i) batch[i] = features.of(features.terms()[from + i]);
+    model_sums(kTermModel, std::span<const feature_vector>(batch.data(), n),
+               std::span<double>(sums.data(), n));
+    for (std::size_t i = 0; i < n; ++i) all[from + i] = {sums[i], features.terms()[from + i]};
   }
   // Only the terms that can be among the best `top` get their text: those
   // scoring at least the top-th sum.

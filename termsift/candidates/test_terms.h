@@ -5,11 +5,12 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "term_counts.h"
 #include "running_heads.h"
+#include "term_counts.h"
 #include "term_ranking.h"
 #include "test_input.h"
 
@@ -34,8 +35,9 @@ inline term_counts count_candidates_of(const std::string& text,
   return counts;
 }
 
-// The listed terms of `text`, best first.
-inline std::vector<std::string> ranked_terms(const std::string& text, std::uint64_t top = 1000) {
+// The listed terms of `text`, best first: every candidate, or the best `top`.
+inline std::vector<std::string> ranked_terms(const std::string& text,
+                                             std::uint64_t top = UINT64_MAX) {
   std::vector<std::string> texts;
   for (const candidate& term : rank_candidates(count_candidates_of(text), top)) {
     texts.push_back(term.text);
