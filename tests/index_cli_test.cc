@@ -354,6 +354,28 @@ TEST(IndexOptions, SkipRunningHeads) {
   });
 }
 
+TEST(IndexOptions, RunningHeadsUnderTheWordRules) {
+  // A head's words are those of the word rules: «- 1 - Intro alpha» is
+  // «Intro alpha» once «-» splits words, and so is «Intro», a no-break space
+  // and «alpha» under --unicode.
+  const std::string dashed = "- 1 - Intro alpha\nsee body one\f- Intro alpha 2\nsee body two\n";
+  const std::string spaced =
+      "Intro\xC2\xA0"
+      "alpha\nsee body one\fIntro alpha 2\nsee body two\n";
+  const std::string keywords = "intro\nalpha\nbody";
+  expect_cases({
+      {{"--skip-running-heads"}, dashed, keywords, "", "body, 1, 2\nintro alpha, 1, 2\n\n"},
+      {{"--split-at=-", "--skip-running-heads"}, dashed, keywords, "", "body, 1, 2\n\n"},
+      {{"--split-at=-", "--unicode", "--skip-running-heads"},
+       dashed,
+       keywords,
+       "",
+       "body, 1, 2\n\n"},
+      {{"--skip-running-heads"}, spaced, keywords, "", "body, 1, 2\nintro alpha, 2\n\n"},
+      {{"--unicode", "--skip-running-heads"}, spaced, keywords, "", "body, 1, 2\n\n"},
+  });
+}
+
 TEST(IndexOptions, EachKeyword) {
   expect_cases({
       // A keyword that only stands next to others gets a line of its own.
