@@ -283,6 +283,19 @@ TEST(IndexOptions, TsvAndIdxFormats) {
        "Warning: the page text has 2 pages, the page labels are for 1 pages\n"
        "Error: page_labels index out of range\n"
        "Warning: makeindex cannot read the page label: ERROR\n"},
+      // Each message comes as its entry is written, in entry order.
+      {{"--format=idx"},
+       index_on({1, 2, 3, 4}, 4),
+       "index",
+       data_file(2, {label_range(1, "DecimalArabicNumerals", "Cover "),
+                     label_range(2, "DecimalArabicNumerals")}),
+       "\\indexentry{index}{Cover 1}\n\\indexentry{index}{1}\n\\indexentry{index}{ERROR}\n"
+       "\\indexentry{index}{ERROR}\n",
+       "Warning: the page text has 4 pages, the page labels are for 2 pages\n"
+       "Warning: makeindex cannot read the page label: Cover 1\n"
+       "Error: page_labels index out of range\n"
+       "Warning: makeindex cannot read the page label: ERROR\n"
+       "Error: page_labels index out of range\n"},
       // makeindex's and TeX's special characters in headings.
       {{"--format=idx"},
        "a@b!  c|d\"e  end{array  x_y",
