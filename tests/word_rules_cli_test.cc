@@ -189,6 +189,42 @@ TEST(SplitAtCli, LettersCannotSplitWords) {
       });
 }
 
+// Is each --split-at checked in its place as the options are read left to
+// right, so that the first bad option ends the run, whatever its kind?
+// (--unicode decides the letters wherever it stands.)
+TEST(SplitAtCli, CheckedInTheOrderOfTheCommandLine) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "t.txt", fixture::kPageText);
+  const std::string keywords = cli::write_file(dir, "k.txt", fixture::kKeywords);
+  const std::string letters = "error: letters cannot split words: x\n";
+  const std::string capital = "Error: letters cannot split words: x\n";
+  expect_cases(kTermsift,
+               {
+                   {{"--split-at=x", "--top=0", "1", "keywords_only", text}, "", letters, 1},
+                   {{"--top=0", "--split-at=x", "1", "keywords_only", text},
+                    "",
+                    "error: invalid option: --top=0\n" + fixture::kTermsiftUsage,
+                    1},
+                   {{"--split-at=x", "--version"}, "", letters, 1},
+                   {{"--version", "--split-at=x"}, "termsift 1.0\n", "", 0},
+                   {{"--split-at=x", "--split-at=-", "1", "keywords_only", text}, "", letters, 1},
+                   {{"--split-at=\xC3\xA9", "--unicode", "1", "keywords_only", text},
+                    "",
+                    "error: letters cannot split words: \xC3\xA9\n",
+                    1},
+               });
+  expect_cases(kLeafcite, {
+                              {{"--split-at=x", "--ranges=1", text, keywords}, "", capital, 1},
+                              {{"--ranges=1", "--split-at=x", text, keywords},
+                               "",
+                               "Error: invalid range length: 1\n" + fixture::kLeafciteUsage,
+                               1},
+                              {{"--split-at=x", "--version"}, "", capital, 1},
+                              {{"--split-at=x", "--help"}, "", capital, 1},
+                              {{"--split-at=x", "--jobs=0", text, keywords}, "", capital, 1},
+                          });
+}
+
 // Does --stop-words read a file, a list built in, or fail as documented?
 TEST(StopWordsCli, FilesListsAndFaults) {
   const std::string dir = cli::scratch_dir();
