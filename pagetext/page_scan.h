@@ -147,17 +147,20 @@ void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t*
       carry.append(data + pos, n - pos);
       return;
     }
+    // A white-space character of several bytes carries its bit on its
+    // last byte: the raw word ends where the character begins.
+    const std::size_t word_end = rules.white_start(data, pos, end);
     if (!carry.empty()) {
-      carry.append(data + pos, end - pos);
+      carry.append(data + pos, word_end - pos);
       finish_carry(carry, rules, sink);
     } else {
-      const std::size_t first = next_set_bit(letters, pos, end);
-      if (first == end) {
+      const std::size_t first = next_set_bit(letters, pos, word_end);
+      if (first == word_end) {
         report_word(sink, {}, {});
       } else {
-        const std::size_t last = last_set_bit(letters, end - 1);
+        const std::size_t last = last_set_bit(letters, word_end - 1);
         report_word(sink, std::string_view(data + first, last - first + 1),
-                    {first != pos, last + 1 != end});
+                    {first != pos, last + 1 != word_end});
       }
     }
     const char c = data[end];

@@ -66,9 +66,12 @@ std::string_view byte_word_token(char* raw, std::size_t size) {
 
 // The byte rules: classes from classify_block, tokens from
 // lower_word_token (or, for a sink of original case, neither lower-cases).
+// Every white-space character is one byte, so a raw word ends at its
+// white-space byte (white_start).
 template <bool kLowerCase = true>
 struct byte_scan_rules {
   static constexpr bool kHoldsTail = false;
+  static std::size_t white_start(const char*, std::size_t, std::size_t end) { return end; }
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
     classify_block(data, n, white, letters, kLowerCase);
   }
@@ -81,6 +84,7 @@ struct byte_scan_rules {
 template <bool kLowerCase = true>
 struct split_byte_scan_rules {
   static constexpr bool kHoldsTail = false;
+  static std::size_t white_start(const char*, std::size_t, std::size_t end) { return end; }
   const std::vector<unsigned char>& split;
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
     classify_block(data, n, white, letters, kLowerCase);
@@ -150,6 +154,23 @@ struct unicode_scan_rules {
   std::string_view word_token(char* raw, std::size_t size) {
     carried = true;
     return unicode_word_token(raw, size);
+  }
+  // The first byte of the white-space character whose last byte, marked
+  // white, is data[end]; not before `from`, where the raw word in front of
+  // it begins. Characters are never cut at a block end, so all its bytes
+  // are in the block.
+  static std::size_t white_start(const char* data, std::size_t from, std::size_t end) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (p[end] < 0x80) return end;
+    for (std::size_t k = 1; k <= 3 && k <= end - from; ++k) {
+      const unsigned char b = p[end - k];
+      if (b >= 0xC0) {
+        const utf8_char c = decode_utf8(p + end - k, k + 1);
+        return c.valid && c.length == k + 1 ? end - k : end;
+      }
+      if (b < 0x80) break;
+    }
+    return end;
   }
   // True when `token`, just found, is its own normalised form: a token of
   // the block made of stable characters alone, or one of ASCII alone.

@@ -446,6 +446,66 @@ TEST(IndexOptions, StopAtPunctuation) {
   });
 }
 
+TEST(IndexOptions, StopAtPunctuationUnderTheUnicodeRules) {
+  // White space of several bytes parts words as a blank does: it is no
+  // punctuation cut off the word in front of it. A dot still is.
+  const std::string keywords = "alpha\nbeta";
+  const std::string phrase = "alpha beta, 1\n\n";
+  const std::string apart = "alpha, 1\nbeta, 1\n\n";
+  expect_cases({
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha\xC2\xA0"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha\xE2\x80\x83"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha\xE3\x80\x80"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--split-at=\xC2\xB7", "--stop-at-punctuation"},
+       "alpha\xC2\xB7"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--split-at=\xF0\x9F\x94\xB9", "--stop-at-punctuation"},
+       "alpha\xF0\x9F\x94\xB9"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha.\xC2\xA0"
+       "beta",
+       keywords,
+       "",
+       apart},
+      {{"--unicode", "--stop-at-punctuation"}, "alpha\xC2\xA0(beta", keywords, "", apart},
+      // Nor do such characters cut the lines of several words.
+      {{"--unicode", "--stop-at-punctuation", "--each-keyword"},
+       "alpha\xC2\xA0"
+       "beta",
+       "alpha beta",
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation", "--each-keyword"},
+       "alpha.\xC2\xA0"
+       "beta",
+       "alpha beta",
+       "",
+       "\n"},
+  });
+}
+
 TEST(IndexOptions, CheckKeywords) {
   const std::string keywords =
       "lantern\nMarks \nx86\n\\section\nfog signal\ntable  of\ndim\nmissing\ne.g\n";
