@@ -43,8 +43,56 @@ std::string valid_utf8(std::string_view text) {
   return out;
 }
 
-// utf8proc's normalisation of valid UTF-8.
-std::string normalised(const std::string& valid) {
+bool is_unicode_white(char32_t code) { return unicode_char_class(code) == char_class::white; }
+
+// Valid UTF-8 `valid` with every character that is no white space but
+// whose compatibility decomposition holds some replaced by that
+// decomposition without it. Such are the spacing forms of combining marks
+// (U+00A8 is a blank and U+0308, U+02DB a blank and U+0328): a PDF may
+// write them inside a word, whose normal form must not gain white space.
+// The marks stay, and compose as the normalisation composes them.
+std::string without_spacing_forms(const std::string& valid) {
+  if (is_ascii(valid.data(), valid.size())) return valid;
+  const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
+  std::string out;
+  out.reserve(valid.size());
+  constexpr utf8proc_ssize_t kMaxParts = 32;
+  for (std::size_t i = 0; i < valid.size();) {
+    const utf8_char c = decode_utf8(p + i, valid.size() - i);
+    const std::size_t start = i;
+    i += c.length;
+    const auto code = static_cast<utf8proc_int32_t>(c.code);
+    if (c.code < 0x80 || utf8proc_get_property(code)->decomp_seqindex == UINT16_MAX ||
+        is_unicode_white(c.code)) {
+      out.append(valid, start, c.length);
+      continue;
+    }
+    utf8proc_int32_t parts[kMaxParts];
+    int boundclass = 0;
+    const utf8proc_ssize_t n = utf8proc_decompose_char(
+        code, parts, kMaxParts, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT),
+        &boundclass);
+    bool white = false;
+    for (utf8proc_ssize_t k = 0; k < n && n <= kMaxParts; ++k) {
+      white = white || is_unicode_white(static_cast<char32_t>(parts[k]));
+    }
+    if (!white) {
+      out.append(valid, start, c.length);
+      continue;
+    }
+    for (utf8proc_ssize_t k = 0; k < n; ++k) {
+      if (!is_unicode_white(static_cast<char32_t>(parts[k]))) {
+        append_utf8(out, static_cast<char32_t>(parts[k]));
+      }
+    }
+  }
+  return out;
+}
+
+// utf8proc's normalisation of valid UTF-8, in which no character but white
+// space gives white space.
+std::string normalised(const std::string& text) {
+  const std::string valid = without_spacing_forms(text);
   utf8proc_uint8_t* result = nullptr;
   const utf8proc_ssize_t n =
       utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()),

@@ -104,6 +104,67 @@ TEST(UnicodeRules, TokensOfEveryScript) {
   for (const Case& c : cases) EXPECT_EQ(scan<true>(c.text, rules(true)), c.events) << c.text;
 }
 
+// A spacing form of a combining mark inside a word (a PDF may write «się»
+// as «si», U+02DB and «e») normalises to its mark, never to a blank and the
+// mark, so the word stays one; the mark composes as any other.
+TEST(UnicodeRules, SpacingMarksPutNoWhiteSpaceIntoAWord) {
+  const std::vector<Case> cases = {
+      {"si\xCB\x9B"
+       "e",
+       {"s\xC4\xAF"
+        "e"}},  // U+02DB ogonek
+      {"a\xC2\xA8"
+       "b",
+       {"\xC3\xA4"
+        "b"}},  // U+00A8 diaeresis
+      {"e\xC2\xB4"
+       "t",
+       {"\xC3\xA9"
+        "t"}},  // U+00B4 acute
+      {"a\xCB\x98"
+       "b",
+       {"\xC4\x83"
+        "b"}},  // U+02D8 breve
+      {"Z\xCB\x99"
+       "a",
+       {"\xC5\xBC"
+        "a"}},  // U+02D9 dot above
+      {"a\xCB\x9A"
+       "x",
+       {"\xC3\xA5"
+        "x"}},  // U+02DA ring above
+      {"n\xCB\x9C"
+       "o",
+       {"\xC3\xB1"
+        "o"}},  // U+02DC small tilde
+      {"o\xCB\x9D"
+       "d",
+       {"\xC5\x91"
+        "d"}},                                                         // U+02DD double acute
+      {"\xCE\xB9\xCE\x85\xCE\xB1", {"\xCE\x90\xCE\xB1"}},              // U+0385 dialytika tonos
+      {"\xD8\xA8\xEF\xB9\xB0\xD8\xA7", {"\xD8\xA8\xD9\x8B\xD8\xA7"}},  // U+FE70 fathatan
+      {"\xE3\x81\x8B\xE3\x82\x9B\xE3\x81\x8B", {"\xE3\x81\x8C\xE3\x81\x8B"}},  // U+309B
+      // At a word's end the mark follows no letter of the token: cut off.
+      {"si\xCB\x9B abc", {"si", "abc"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan<true>(c.text, rules(true)), c.events) << c.text;
+    EXPECT_EQ(scan<false>(c.text, rules(true)), c.events) << c.text;
+  }
+  // Keyword lines alike; white space stays white space.
+  EXPECT_EQ(page_text::normalise_text("Si\xCB\x9B"
+                                      "e ma"),
+            "s\xC4\xAF"
+            "e ma");
+  EXPECT_EQ(page_text::normalise_text("\xCB\x9B"), "\xCC\xA8");
+  EXPECT_EQ(page_text::normalise_text("a\xC2\xA0"
+                                      "b"),
+            "a b");
+  EXPECT_TRUE(
+      page_text::is_normalised_utf8("s\xC4\xAF"
+                                    "e"));
+}
+
 // Every White_Space character ends a raw word, and two in a row give an
 // empty one between them, whatever their length in bytes.
 TEST(UnicodeRules, WhiteSpaceOfSeveralBytesEndsOneRawWord) {

@@ -110,6 +110,34 @@ TEST(UnicodeCli, TermsiftToLeafciteOnGreekAndGerman) {
   expect_cases(kLeafcite, {{{"--unicode", s.text, typed}, "firma, 3\nstrasse, 3\n\n", "", 0}});
 }
 
+// Does a spacing mark inside a word (a PDF's «si», U+02DB, «e» for «się»)
+// leave the word whole: termsift lists it without a blank, and leafcite
+// finds it under that keyword and under the word as the text spells it?
+TEST(UnicodeCli, SpacingMarkInsideAWord) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "text.txt",
+                                           "Si\xCB\x9B"
+                                           "e si\xCB\x9B"
+                                           "e, si\xCB\x9B"
+                                           "e und die\n\fund die lang\n\fund die\n\f");
+  const std::string stops = cli::write_file(dir, "stops.txt", "und die\n");
+  const std::string word =
+      "s\xC4\xAF"
+      "e";  // the normal form: s, i with ogonek, e
+  expect_cases(kTermsift, {{{"--unicode", "--stop-words=" + stops, "1", "keywords_only", text},
+                            "#arguments - input file: " + text + " - window size: 1\n" +
+                                "#keywords_only\n" + word + "\n\n",
+                            "",
+                            0}});
+  const std::string keywords = cli::write_file(dir, "keywords.txt",
+                                               word +
+                                                   "\nsi\xCB\x9B"
+                                                   "e\nSI\xCB\x9B"
+                                                   "E\n");
+  expect_cases(kLeafcite,
+               {{{"--unicode", "--check-keywords", text, keywords}, word + ", 1\n\n", "", 0}});
+}
+
 // Does every White_Space character and every --split-at character end one
 // raw word, so that leafcite's phrases join across one and stop at two?
 TEST(UnicodeCli, LeafcitePhrasesAcrossOneSeparator) {
