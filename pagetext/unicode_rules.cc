@@ -70,8 +70,8 @@ std::string without_spacing_forms(const std::string& valid) {
     utf8proc_int32_t parts[kMaxParts];
     int boundclass = 0;
     const utf8proc_ssize_t n = utf8proc_decompose_char(
-        code, parts, kMaxParts, static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT),
-        &boundclass);
+        code, parts, kMaxParts,
+        static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT), &boundclass);
     bool white = false;
     for (utf8proc_ssize_t k = 0; k < n && n <= kMaxParts; ++k) {
       white = white || is_unicode_white(static_cast<char32_t>(parts[k]));
