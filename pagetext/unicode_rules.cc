@@ -89,14 +89,14 @@ std::string without_spacing_forms(const std::string& valid) {
   return out;
 }
 
-// utf8proc's normalisation of valid UTF-8, in which no character but white
-// space gives white space.
-std::string normalised(const std::string& text) {
+// utf8proc's normalisation of valid UTF-8 (by `options`), in which no
+// character but white space gives white space.
+std::string normalised(const std::string& text, utf8proc_option_t options = kTokenNormalisation) {
   const std::string valid = without_spacing_forms(text);
   utf8proc_uint8_t* result = nullptr;
   const utf8proc_ssize_t n =
       utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()),
-                   static_cast<utf8proc_ssize_t>(valid.size()), &result, kTokenNormalisation);
+                   static_cast<utf8proc_ssize_t>(valid.size()), &result, options);
   if (n < 0) return valid;  // only when memory runs out: the text as it is
   std::string out(reinterpret_cast<const char*>(result), static_cast<std::size_t>(n));
   std::free(result);
@@ -177,22 +177,28 @@ bool holds_unicode_letter(std::string_view chars) {
   return false;
 }
 
-std::string_view unicode_word_token(char* raw, std::size_t size) {
+std::string_view unicode_word_token(char* raw, std::size_t size, bool keep_case) {
   const std::string_view token = letters_span(std::string_view(raw, size));
   if (token.empty()) return {};
   char* const first = raw + (token.data() - raw);
+  if (keep_case) return {first, token.size()};
   for (std::size_t i = 0; i < token.size(); ++i) {
     first[i] = static_cast<char>(to_lower(static_cast<unsigned char>(first[i])));
   }
   return {first, token.size()};
 }
 
-normalised_token normalise_token(token_normaliser& normaliser, std::string_view token) {
+namespace {
+
+// The form of `token` under `options`, made once for each distinct token
+// that `normaliser` keeps.
+normalised_token kept_form(token_normaliser& normaliser, std::string_view token,
+                           utf8proc_option_t options) {
   if (word_count(normaliser.seen) >= kMaxKeptForms) normaliser = token_normaliser{};
   const word_id before = word_count(normaliser.seen);
   const word_id id = intern_word(normaliser.seen, token);
   if (id == before) {
-    const std::string form = normalised(valid_utf8(token));
+    const std::string form = normalised(valid_utf8(token), options);
     const std::string_view trimmed = letters_span(form);
     normaliser.forms_by_id.push_back(
         {normaliser.forms.size(), trimmed.size(), count_characters(trimmed)});
@@ -201,6 +207,17 @@ normalised_token normalise_token(token_normaliser& normaliser, std::string_view 
   }
   const token_normaliser::form& f = normaliser.forms_by_id[id];
   return {std::string_view(normaliser.forms).substr(f.offset, f.size), f.characters};
+}
+
+}  // namespace
+
+normalised_token normalise_token(token_normaliser& normaliser, std::string_view token) {
+  return kept_form(normaliser, token, kTokenNormalisation);
+}
+
+normalised_token spell_token(token_normaliser& spellings, std::string_view token) {
+  return kept_form(spellings, token,
+                   static_cast<utf8proc_option_t>(kTokenNormalisation & ~UTF8PROC_CASEFOLD));
 }
 
 std::string normalise_text(std::string_view text) { return normalised(valid_utf8(text)); }

@@ -165,6 +165,69 @@ TEST(UnicodeRules, SpacingMarksPutNoWhiteSpaceIntoAWord) {
                                     "e"));
 }
 
+// Records each token with its spelling, as a sink that wants spellings
+// gets them.
+struct SpellingSink {
+  static constexpr bool kEveryWord = true;
+  static constexpr bool kWordCuts = true;
+  static constexpr bool kOriginalCase = true;
+  Events tokens;
+  Events spellings;
+  std::vector<bool> cuts;
+  bool wants_spelling() const { return true; }
+  void on_word(std::string_view token, page_text::word_cuts c) { on_word(token, c, token); }
+  void on_word(std::string_view token, page_text::word_cuts c, std::string_view spelling) {
+    tokens.emplace_back(token);
+    spellings.emplace_back(spelling);
+    cuts.push_back(c.before);
+    cuts.push_back(c.after);
+  }
+  void on_formfeed() {
+    tokens.emplace_back("|");
+    spellings.emplace_back("|");
+  }
+};
+
+// Does a sink that wants spellings get the tokens of every other sink, at
+// every block size, each with the text's own capitals?
+TEST(UnicodeRules, SpellingsBesideTheNormalisedTokens) {
+  const std::string text =
+      "LaTeX Stra\xC3\x9F"
+      "e STRASSE \xC3\x84rger A\xCC\x88rger \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91 "
+      "\xEF\xAC\x81rma X\xFFy (Caf\xC3\xA9),\n\fSi\xCB\x9B"
+      "e \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\xC2\xA0x";
+  const Events spelled = {"LaTeX",
+                          "Stra\xC3\x9F"
+                          "e",
+                          "STRASSE",
+                          "\xC3\x84rger",
+                          "\xC3\x84rger",
+                          "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91",
+                          "firma",
+                          "X\xEF\xBF\xBDy",
+                          "Caf\xC3\xA9",
+                          "",
+                          "|",
+                          "S\xC4\xAF"
+                          "e",
+                          "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+                          "x"};
+  const Events tokens = scan<true>(text, rules(true));
+  SpellingSink whole;
+  page_text::scan_text(text, whole, rules(true));
+  EXPECT_EQ(whole.tokens, tokens);
+  EXPECT_EQ(whole.spellings, spelled);
+  for (const std::size_t block : {1u, 2u, 3u, 5u, 7u, 63u, 64u, 65u}) {
+    const page_text::testing::test_input input(text);
+    SpellingSink sink;
+    EXPECT_EQ(page_text::scan_page_text(input.fd(), sink, rules(true), block),
+              page_text::read_status::ok);
+    EXPECT_EQ(sink.tokens, whole.tokens) << block;
+    EXPECT_EQ(sink.spellings, whole.spellings) << block;
+    EXPECT_EQ(sink.cuts, whole.cuts) << block;
+  }
+}
+
 // Every White_Space character ends a raw word, and two in a row give an
 // empty one between them, whatever their length in bytes.
 TEST(UnicodeRules, WhiteSpaceOfSeveralBytesEndsOneRawWord) {

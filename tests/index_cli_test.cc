@@ -602,6 +602,46 @@ TEST(IndexOptions, DisplayCase) {
   });
 }
 
+TEST(IndexOptions, DisplayCaseUnderTheUnicodeRules) {
+  // The spellings are the text's before case folding: ASCII and other
+  // capitals, German nouns; presentation forms (the ligature ﬁ, a soft
+  // hyphen, a decomposed letter) read as letters, a byte that is no UTF-8
+  // as U+FFFD.
+  const std::string strasse =
+      "Stra\xC3\x9F"
+      "e";
+  const std::string aerger = "\xC3\x84rger";
+  expect_cases({
+      {{"--unicode", "--display-case"},
+       "LaTeX and latex, or LaTeX.\fSo Unicode or unicode",
+       "latex\nunicode",
+       "",
+       "LaTeX, 1\nUnicode, 2\n\n"},
+      {{"--unicode", "--display-case"},
+       "die " + strasse + ", die STRASSE, die " + strasse + ". Und " + aerger +
+           ", \xC3\xA4rger, A\xCC\x88rger.",
+       "strasse\n\xC3\xA4rger",
+       "",
+       strasse + ", 1\n" + aerger + ", 1\n\n"},
+      {{"--unicode", "--display-case"},
+       "\xEF\xAC\x81rma, Fir\xC2\xADma, Firma. Und X\xFFy, X\xFFy, x\xFFy.",
+       "firma\nx\xFFy",
+       "",
+       "Firma, 1\nX\xEF\xBF\xBDy, 1\n\n"},
+      // A phrase is spelled word by word.
+      {{"--unicode", "--display-case"},
+       aerger + " " + strasse + ", und \xC3\xA4rger",
+       "strasse\n\xC3\xA4rger",
+       "",
+       aerger + ", 1\n" + aerger + " " + strasse + ", 1\n\n"},
+      {{"--unicode", "--display-case", "--format=idx"},
+       "LaTeX and " + aerger,
+       "latex\n\xC3\xA4rger",
+       "",
+       "\\indexentry{latex@LaTeX}{1}\n\\indexentry{\xC3\xA4rger@" + aerger + "}{1}\n"},
+  });
+}
+
 TEST(IndexOptions, IndexIsTheRecommendedSet) {
   // A small book: contents on page 1, a running head on pages 2 to 5, «wick.
   // Tube» cut at its full stop, plurals, LaTeX's own spelling.
