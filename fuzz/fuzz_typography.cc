@@ -18,9 +18,11 @@
 //     items' pages never go back;
 //   - a term's pages are in order and add up to its total (outline titles
 //     without a page aside); the counts are the same when made again.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -104,9 +106,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       index = pick.index + 1;
       pick.text = texts[p][pick.index];
     }
+    // The edge lines' texts, as the PDF page source joins them.
+    page_text::page_fonts& reading = readings.back();
+    for (const auto& [range, text] : {std::pair{reading.first_line, &reading.edges.first},
+                                      std::pair{reading.last_line, &reading.edges.last}}) {
+      FUZZ_CHECK(range.first <= range.end && range.end <= boxes[p].size());
+      for (std::size_t i = range.first; i < range.end; ++i) {
+        if (i > range.first) text->push_back(' ');
+        text->append(texts[p][i]);
+      }
+    }
   }
-  typography.pages = page_text::finish_styled_words(readings);
+  page_text::finish_styled_words(readings, typography);
   FUZZ_CHECK(typography.pages.size() == boxes.size());
+  FUZZ_CHECK(typography.edges.size() == boxes.size());
   for (const auto& page : typography.pages) {
     FUZZ_CHECK(page.empty() || !page.front().continues);
     for (const page_text::styled_word& word : page) {
