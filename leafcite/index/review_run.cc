@@ -116,7 +116,7 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
 
   byte_spans heads;
   if (o.skip_running_heads) {
-    status.read = find_running_heads(copy.fd, heads, o.rules.unicode);
+    status.read = page_text::find_running_heads(copy.fd, o.rules, heads);
     if (status.read != page_text::read_status::ok) return status;
     if (::lseek(copy.fd, 0, SEEK_SET) != 0) {
       status.read = page_text::read_status::read_error;
@@ -158,6 +158,7 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
     review_row row;
     row.line = ordered.lines[i];
     row.heading = key;
+    std::vector<std::uint32_t> counts;
     const auto at = std::lower_bound(vocabulary.lines.begin(), vocabulary.lines.end(), key);
     if (at != vocabulary.lines.end() && *at == key) {
       const std::size_t line = static_cast<std::size_t>(at - vocabulary.lines.begin());
@@ -166,13 +167,15 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
       if (class_id != index_vocabulary::kNone) {
         row.heading = vocabulary.class_heading[class_id];
         row.pages = page_indexes(result.class_pages[class_id]);
+        counts = occurrence_counts(result.class_counts[class_id]);
       } else if (phrase_id != index_vocabulary::kNone) {
         row.heading = vocabulary.phrase_heading[phrase_id];
         row.pages = page_indexes(result.phrase_pages[phrase_id]);
+        counts = occurrence_counts(result.phrase_line_counts[phrase_id]);
       }
       row.heading = display_spelling(row.heading, vocabulary.spelled, result.spellings);
     }
-    row.counts.assign(row.pages.size(), 1);
+    row.counts.assign(counts.begin(), counts.end());
     row.locators = locator_text(row.pages, naming, range_length);
     for (const std::uint64_t p : context_pages(row.pages, row.counts)) {
       review_context context;
