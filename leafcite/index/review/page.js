@@ -171,13 +171,22 @@
     showTicked(row);
   }
 
+  // The rows are laid out in blocks of BLOCK rows: the browser skips the
+  // layout and painting of blocks out of view (content-visibility), and a
+  // block's rows are rendered when it comes near the view. So 5,000 rows
+  // cost what a screenful costs.
+  var BLOCK = 100;
+  var parked = element('div', 'parked');  // the rows that the filter hides
+  parked.hidden = true;
+  container.parentNode.appendChild(parked);
+  var blockRows = new Map();
   var observer = 'IntersectionObserver' in window ? new IntersectionObserver(function (entries) {
     entries.forEach(function (entry) {
       if (!entry.isIntersecting) return;
-      render(rows[Number(entry.target.dataset.i)]);
+      blockRows.get(entry.target).forEach(render);
       observer.unobserve(entry.target);
     });
-  }, { rootMargin: '800px 0px' }) : null;
+  }, { rootMargin: '1000px 0px' }) : null;
 
   rows.forEach(function (row) {
     var el = element('div', 'row');
@@ -200,10 +209,32 @@
       (shown < rows.length ? ', ' + shown + ' shown' : '');
   }
 
+  // Puts the shown rows, in their order, into blocks, and the others aside.
   function layout() {
+    if (observer) observer.disconnect();
+    blockRows = new Map();
+    var shown = order.filter(function (row) { return row.visible; });
     var fragment = document.createDocumentFragment();
-    order.forEach(function (row) { fragment.appendChild(row.el); });
-    container.appendChild(fragment);
+    for (var i = 0; i < shown.length; i += BLOCK) {
+      var block = element('div', 'block');
+      var members = shown.slice(i, i + BLOCK);
+      members.forEach(function (row) { block.appendChild(row.el); });
+      // The height the block is taken to have until it is first laid out.
+      block.style.containIntrinsicSize = 'auto ' + (members.length * 7) + 'em';
+      blockRows.set(block, members);
+      fragment.appendChild(block);
+    }
+    order.forEach(function (row) {
+      if (!row.visible) parked.appendChild(row.el);
+    });
+    container.replaceChildren(fragment);
+    blockRows.forEach(function (members, block) {
+      if (observer) {
+        observer.observe(block);
+      } else {
+        members.forEach(render);
+      }
+    });
   }
 
   function applyFilter() {
@@ -214,6 +245,7 @@
         row.line.toLowerCase().indexOf(needle) >= 0;
       row.el.hidden = !row.visible;
     });
+    layout();
     updateCount();
   }
 
@@ -330,14 +362,6 @@
 
   loadState();
   rows.forEach(showTicked);
-  layout();
-  rows.forEach(function (row) {
-    if (observer) {
-      observer.observe(row.el);
-    } else {
-      render(row);
-    }
-  });
   applyFilter();
   document.body.dataset.ready = 'true';
 })();
