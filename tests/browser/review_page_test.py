@@ -5,7 +5,8 @@
 Writes the test handbook (make_test_pdf), its candidates (termsift) and the
 page of both (leafcite), and checks in the browser: no console error and no
 request beyond the page itself; one row per keyword line; one mark in each
-strip per page that holds the term; ticks, an edit and Save; ticks and edits
+strip per page that holds the term, and a tick per top-level item of the
+outline; ticks, an edit and Save; ticks and edits
 after a reload; the filter. A second page, of page text whose lines hold
 <script> and <img onerror>, shows them as text and runs nothing. Exit status
 0 when every check passed, 1 otherwise.
@@ -64,7 +65,7 @@ class ReviewPageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.pdf = os.path.join(WORK, "handbook.pdf")
-        run(MAKE_TEST_PDF, cls.pdf, os.path.join(WORK, "handbook.data"))
+        run(MAKE_TEST_PDF, "--typography", cls.pdf, os.path.join(WORK, "handbook.data"))
         cls.keywords = os.path.join(WORK, "keywords.txt")
         with open(cls.keywords, "wb") as out:
             run(TERMSIFT, "2", "candidates", cls.pdf, stdout=out)
@@ -105,7 +106,8 @@ class ReviewPageTest(unittest.TestCase):
             "return [...document.querySelectorAll('#rows .row')].map(r => ({"
             "number: r.querySelector('.num').textContent,"
             "heading: r.querySelector('.heading').value,"
-            "marks: [...r.querySelectorAll('svg.strip rect.m title')].map(t => t.textContent)"
+            "marks: [...r.querySelectorAll('svg.strip rect.m title')].map(t => t.textContent),"
+            "sections: [...r.querySelectorAll('svg.strip rect.sec title')].map(t => t.textContent)"
             "}));")
 
     def render_all(self):
@@ -169,6 +171,9 @@ class ReviewPageTest(unittest.TestCase):
                 if label is not None:
                     self.assertTrue(title.startswith(label + ":"), (heading, title, label))
             checked += len(titles) > 0
+            # The outline's top-level items, as ticks titled on hover.
+            self.assertEqual(row["sections"], ["Preface (p. ii)", "1. Lantern Care (p. 1)",
+                                               "2. Fog Signal (p. 4)", "Appendix: Tides (p. A-1)"])
         self.assertGreater(checked, 10)
 
     def test_4_ticks_edits_save_and_reload(self):
@@ -223,7 +228,22 @@ class ReviewPageTest(unittest.TestCase):
         box.send_keys("\b")
         self.assertEqual(len([r for r in self.rows() if r.is_displayed()]), len(lines))
 
-    def test_6_document_text_is_shown_as_text(self):
+    def test_6_sorting_orders_the_rows(self):
+        from selenium.webdriver.support.ui import Select
+        self.open(self.page)
+        listed = [r["heading"] for r in self.shown_rows()]
+        sort = Select(self.driver.find_element(By.ID, "sort"))
+        sort.select_by_value("alpha")
+        headings = [r["heading"] for r in self.shown_rows()]
+        self.assertEqual(sorted(headings, key=str.lower), headings)
+        sort.select_by_value("pages")
+        self.render_all()
+        pages = [len(r["marks"]) for r in self.shown_rows()]
+        self.assertEqual(sorted(pages, reverse=True), pages)
+        sort.select_by_value("list")
+        self.assertEqual([r["heading"] for r in self.shown_rows()], listed)
+
+    def test_7_document_text_is_shown_as_text(self):
         text = os.path.join(WORK, "hostile.txt")
         with open(text, "w", encoding="utf-8") as f:
             f.write("Keep the lamp <script>window.ran = 1</script> trimmed.\f"
