@@ -85,7 +85,8 @@
   // sections as faint ticks, a mark on each page that holds the term, the
   // darker the more often it occurs there.
   function strip(row) {
-    var width = Math.max(0.9, pageCount / 400);
+    var width = Math.max(0.9, pageCount / 400);  // a mark: a page, at least a pixel
+    var tick = pageCount / 300;                    // a tick: about a pixel
     var s = svg('svg', {
       'class': 'strip', viewBox: '0 0 ' + pageCount + ' 16', preserveAspectRatio: 'none',
       role: 'img'
@@ -93,7 +94,7 @@
     s.appendChild(svg('rect', { 'class': 'bg', x: 0, y: 4, width: pageCount, height: 12 }));
     data.sections.forEach(function (section) {
       s.appendChild(titled(svg('rect', {
-        'class': 'sec', x: section[1], y: 0, width: width, height: 16, 'fill-opacity': 0.6
+        'class': 'sec', x: section[1], y: 0, width: tick, height: 16
       }), section[0] + ' (' + pageName(section[1]) + ')'));
     });
     var most = 1;
@@ -155,7 +156,9 @@
     el.appendChild(heading);
     el.appendChild(stats);
     el.appendChild(strip(row));
-    el.appendChild(element('div', 'loc', row.locators || 'not found'));
+    // A page whose label is empty has an empty locator.
+    el.appendChild(element('div', 'loc', row.pages.length === 0 ? 'not found'
+      : row.locators.replace(/[ ,]/g, '') === '' ? '(pages without a label)' : row.locators));
     if (row.contexts.length > 0) {
       var list = element('ul', 'ctx');
       row.contexts.forEach(function (c) {
