@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t kContextBytes = 80;
 
-struct token_span {
-  std::size_t begin = 0;  // of the token in the page text
-  std::size_t end = 0;
-  std::string key;
-};
-
 bool is_split_byte(unsigned char c, const page_text::word_rules& rules) {
   return std::find(rules.split_bytes.begin(), rules.split_bytes.end(), c) !=
          rules.split_bytes.end();
@@ -137,11 +131,12 @@ std::vector<std::uint64_t> context_pages(const std::vector<std::uint64_t>& pages
   return chosen;
 }
 
-bool find_context(std::string_view text, std::uint64_t page, std::string_view term,
-                  bool fold_plurals, const page_text::word_rules& rules, review_context& context) {
+namespace {
+
+bool context_in(std::string_view text, const std::vector<token_span>& words, std::uint64_t page,
+                std::string_view term, bool fold_plurals, review_context& context) {
   const std::vector<std::string> keys = term_keys(term, fold_plurals);
   if (keys.empty()) return false;
-  const std::vector<token_span> words = tokens(text, fold_plurals, rules);
   for (std::size_t i = 0; i + keys.size() <= words.size(); ++i) {
     bool match = true;
     for (std::size_t k = 0; k < keys.size() && match; ++k) match = words[i + k].key == keys[k];
@@ -183,6 +178,31 @@ bool find_context(std::string_view text, std::uint64_t page, std::string_view te
     return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool find_context(std::string_view text, std::uint64_t page, std::string_view term,
+                  bool fold_plurals, const page_text::word_rules& rules, review_context& context) {
+  return context_in(text, tokens(text, fold_plurals, rules), page, term, fold_plurals, context);
+}
+
+context_finder::context_finder(std::string_view text, bool fold_plurals,
+                               const page_text::word_rules& rules)
+    : pages_(split_pages(text)),
+      tokens_(pages_.size()),
+      cut_(pages_.size(), false),
+      fold_plurals_(fold_plurals),
+      rules_(rules) {}
+
+bool context_finder::find(std::uint64_t page, std::string_view term, review_context& context) {
+  if (page >= pages_.size()) return false;
+  const auto p = static_cast<std::size_t>(page);
+  if (!cut_[p]) {
+    tokens_[p] = tokens(pages_[p], fold_plurals_, rules_);
+    cut_[p] = true;
+  }
+  return context_in(pages_[p], tokens_[p], page, term, fold_plurals_, context);
 }
 
 std::vector<std::string_view> split_pages(std::string_view text) {

@@ -13,6 +13,7 @@
 #define LEAFCITE_REVIEW_CONTEXTS_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,31 @@ bool find_context(std::string_view page_text, std::uint64_t page, std::string_vi
 // The text of each page of `text`, split at its formfeeds (the formfeeds
 // left out); a text that does not end in a formfeed has one page more.
 std::vector<std::string_view> split_pages(std::string_view text);
+
+// A word token of a page, with where it stands in the page's text.
+struct token_span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string key;  // as the term's words are compared
+};
+
+// The contexts of one text, its pages cut into tokens once each, when a
+// context is first asked of them: the rows share the pages they look at.
+class context_finder {
+ public:
+  // `text` must outlive the finder.
+  context_finder(std::string_view text, bool fold_plurals, const page_text::word_rules& rules);
+
+  // As find_context, on page `page` of the text.
+  bool find(std::uint64_t page, std::string_view term, review_context& context);
+
+ private:
+  std::vector<std::string_view> pages_;
+  std::vector<std::vector<token_span>> tokens_;  // of each page, once cut
+  std::vector<bool> cut_;
+  bool fold_plurals_;
+  const page_text::word_rules& rules_;
+};
 
 }  // namespace leafcite
 

@@ -151,7 +151,7 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
     }
   }
 
-  const std::vector<std::string_view> page_texts = split_pages(text);
+  context_finder contexts(text, o.fold_plurals, o.rules);
   page.rows.reserve(ordered.keys.size());
   for (std::size_t i = 0; i < ordered.keys.size(); ++i) {
     const std::string& key = ordered.keys[i];
@@ -179,8 +179,7 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
     row.locators = locator_text(row.pages, naming, range_length);
     for (const std::uint64_t p : context_pages(row.pages, row.counts)) {
       review_context context;
-      if (p < page_texts.size() &&
-          find_context(page_texts[p], p, key, o.fold_plurals, o.rules, context)) {
+      if (contexts.find(p, key, context)) {
         row.contexts.push_back(std::move(context));
       }
     }
