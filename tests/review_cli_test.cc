@@ -105,6 +105,26 @@ TEST(ReviewPage, RowsFollowTheListUnderTheIndexOptions) {
   EXPECT_NE(keys[0], keys[2]);
 }
 
+// Are a row's locators those that --index writes after the heading, where
+// a page has an empty label too (here the first, before the roman pages)?
+TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "text.txt", kText);
+  const std::string keywords = cli::write_file(dir, "keywords.txt", "lamp\nroom\nentry\n");
+  const std::string data =
+      cli::write_file(dir, "doc.data",
+                      "NumberOfPages: 4\nPageLabelNewIndex: 1\nPageLabelStart: 1\n"
+                      "PageLabelNumStyle: NoNumber\nPageLabelNewIndex: 2\nPageLabelStart: 1\n"
+                      "PageLabelNumStyle: LowercaseRomanNumerals\n");
+  const run_result index = run(kLeafcite, {"--index", text, keywords, data});
+  EXPECT_EQ(index.out, "entry, ii, iii\nlamp, , ii\nlamp room, , ii\nroom, , ii\n\n");
+  const std::string rows =
+      page_data(run(kLeafcite, {"--index", "--format=html", text, keywords, data}).out);
+  EXPECT_NE(rows.find("[\"lamp\",\"lamp\",[0,2],[3,1],\", ii\","), std::string::npos) << rows;
+  EXPECT_NE(rows.find("[\"room\",\"room\",[0,2],[1,1],\", ii\","), std::string::npos) << rows;
+  EXPECT_NE(rows.find("[\"entry\",\"entry\",[2,3],[1,1],\"ii, iii\","), std::string::npos) << rows;
+}
+
 // Does a keyword list from standard input give the same page, and a page
 // that cannot be written fail as the other formats do?
 TEST(ReviewPage, StandardInputAndAFullDisk) {

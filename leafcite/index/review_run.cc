@@ -62,11 +62,15 @@ int temporary_copy(std::string_view text) {
   return fd;
 }
 
+// The locators as --index writes them after the heading, ", " between
+// them; a page with an empty label is an empty locator there too.
 std::string locator_text(const std::vector<std::uint64_t>& pages, const page_naming& naming,
                          std::uint64_t range_length) {
   std::string out;
+  bool first = true;
   for (const locator& l : make_locators(pages, naming, range_length)) {
-    if (!out.empty()) out += ", ";
+    if (!first) out += ", ";
+    first = false;
     out += l.first;
     if (l.range) {
       out += l.prefixed ? " to " : "\xE2\x80\x93";
