@@ -52,7 +52,7 @@ const std::string_view kOptionHelp =
     "      --check-keywords       warn of keywords that never match or are not found\n"
     "      --fold-plurals         let singular and plural meet (entry, entries)\n"
     "      --display-case         write headings as the text spells them most often\n"
-    "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
+    "      --format=FORMAT        plain (the default), tsv, idx (makeindex) or html (review)\n"
     "      --index                --ranges and every option from --skip-running-heads on\n"
     "      --labels               print each page's number, a tab and its label\n"
     "      --jobs=N               extract a PDF's text on N threads (default: all)\n";
@@ -117,6 +117,8 @@ command_line read_command_line(std::span<const std::string_view> args) {
         o.format = output_format::tsv;
       } else if (value == "idx") {
         o.format = output_format::idx;
+      } else if (value == "html") {
+        o.format = output_format::html;
       } else {
         line.fault = "invalid format: " + std::string(value);
         return line;

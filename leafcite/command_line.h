@@ -15,9 +15,9 @@
 
 namespace leafcite {
 
-// The form of the output: the reference lines, a tab-separated file, or a
-// makeindex input file.
-enum class output_format { plain, tsv, idx };
+// The form of the output: the reference lines, a tab-separated file, a
+// makeindex input file, or the review page.
+enum class output_format { plain, tsv, idx, html };
 
 struct options {
   bool help = false;     // --help: the usage text and the option lines, exit 0
@@ -37,7 +37,7 @@ struct options {
   // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
   // for one per processor (usable_processors).
   unsigned jobs = 0;
-  output_format format = output_format::plain;  // --format=plain|tsv|idx
+  output_format format = output_format::plain;  // --format=plain|tsv|idx|html
   // --unicode and --split-at=CHARS: the word rules of the page text and of
   // the keyword lines.
   page_text::word_rules rules;

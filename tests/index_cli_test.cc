@@ -94,7 +94,7 @@ TEST(IndexOptions, BadValuesPrintTheUsage) {
       {{"--skip-pages=0"}, "x", "x", "", "", "Error: invalid page list: 0\n" + usage, 1},
       {{"--skip-pages=3-1"}, "x", "x", "", "", "Error: invalid page list: 3-1\n" + usage, 1},
       {{"--skip-pages=1,,2"}, "x", "x", "", "", "Error: invalid page list: 1,,2\n" + usage, 1},
-      {{"--format=html"}, "x", "x", "", "", "Error: invalid format: html\n" + usage, 1},
+      {{"--format=rtf"}, "x", "x", "", "", "Error: invalid format: rtf\n" + usage, 1},
       {{"--format="}, "x", "x", "", "", "Error: invalid format: \n" + usage, 1},
       {{"--format"}, "x", "x", "", "", "Error: invalid option: --format\n" + usage, 1},
       {{"--skip-pages"}, "x", "x", "", "", "Error: invalid option: --skip-pages\n" + usage, 1},

@@ -167,6 +167,8 @@ bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const 
         }
         break;
       }
+      case output_format::html:  // the review page, written by review_page.h
+        break;
     }
     if (std::ferror(out)) return false;
   }
