@@ -25,6 +25,7 @@ class index_sink {
         each_(vocabulary.rules.each_keyword),
         fold_(vocabulary.rules.fold_plurals),
         spell_(vocabulary.rules.display_case),
+        runs_(!vocabulary.rules.terms_only),
         match_phrases_(vocabulary.rules.each_keyword && !vocabulary.phrase_heading.empty()),
         filter_(filter),
         result_(result),
@@ -56,7 +57,7 @@ class index_sink {
     if (id != page_text::kNoWord) {
       result_.class_found[id] = 1;
       if (each_) add_page(result_.class_pages[id], page_);
-      if (id != last_added_) {
+      if (runs_ && id != last_added_) {
         if (phrase_.empty()) {
           phrase_page_ = page_;
         } else {
@@ -142,6 +143,7 @@ class index_sink {
   const bool each_;
   const bool fold_;
   const bool spell_;
+  const bool runs_;  // runs of keywords are recorded as phrases
   const bool match_phrases_;
   page_filter& filter_;
   index_scan_result& result_;
