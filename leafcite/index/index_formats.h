@@ -39,6 +39,9 @@ struct index_entry {
   std::string heading;            // lower case: the sort order of the output
   std::string display;            // as written: the heading, or its spelling in the text
   std::vector<page_index> pages;  // ascending, each once
+  // The occurrences on each page, in step with `pages`; empty from the
+  // plain scan, which does not count them.
+  std::vector<std::uint32_t> counts;
   // 0 for a main entry; for a subentry of the main entry before it, the
   // number of leading words of `heading` and `display` that are the main
   // entry's (subentries.h).
