@@ -70,7 +70,11 @@ bool readable_field(std::string_view field) {
   return field.size() == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
 }
 
-void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+// Without the stream's lock: one thread writes the output, and the index of
+// a long book is written a few bytes at a time.
+void put(std::FILE* out, std::string_view text) {
+  fwrite_unlocked(text.data(), 1, text.size(), out);
+}
 
 std::uint64_t missing_pages(const std::vector<page_index>& pages, const page_naming& naming) {
   if (!naming.labels_valid) return 0;

@@ -149,6 +149,7 @@ std::vector<locator> make_locators(const std::vector<page_index>& pages, const p
     // Page numbers: consecutive pages always continue one arabic sequence
     // without a prefix, and no two pages share a number, so a run is a
     // stretch of consecutive pages, found without reading the numbers.
+    out.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size();) {
       std::size_t j = i;
       while (j + 1 < pages.size() && pages[j] + 1 == pages[j + 1]) ++j;
