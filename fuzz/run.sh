@@ -46,6 +46,12 @@ keep_artifacts() {
   echo "$target: reproducers in $build/artifacts/$target/" >&2
 }
 
+# Without the stacks of every allocation and free: collecting them is a
+# large share of each run of the targets that allocate much (poppler, the
+# index checks). A fault is still reported where it happens; running the
+# target again on the reproducer without this setting gives those stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
+
 failed=0
 for target in $targets; do
   binary="$build/fuzz/$target"
