@@ -126,9 +126,6 @@ command_line read_command_line(std::span<const std::string_view> args) {
     if ((use.name == "top" || use.name == "details") && line.options.candidates_only.empty()) {
       line.options.candidates_only = option_name(use);
     }
-    if (use.name == "unicode" && line.options.unicode_option.empty()) {
-      line.options.unicode_option = option_name(use);
-    }
   }
   // The word rules are checked once every value has been: whether CHARS
   // holds a letter depends on --unicode anywhere on the line.

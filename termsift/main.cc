@@ -60,7 +60,7 @@ int answer(std::string_view text) {
 int run_candidates(int fd, const std::string& lead, const std::string& name,
                    std::string_view window_text, const options& chosen,
                    const std::vector<std::string>* stop_words) {
-  const term_rules rules = make_term_rules(chosen.rules.split_bytes, stop_words);
+  const term_rules rules = make_term_rules(chosen.rules, stop_words);
   term_counts counts;
   switch (count_candidate_terms(fd, lead, rules, chosen.details, counts)) {
     case candidates_read::ok:
@@ -103,11 +103,6 @@ int run(const std::vector<std::string_view>& args) {
   if (!candidates && !line.options.candidates_only.empty()) {
     write_message("error: option needs the report style candidates: " +
                   std::string(line.options.candidates_only));
-    return write_usage();
-  }
-  if (candidates && !line.options.unicode_option.empty()) {
-    write_message("error: option does not go with the report style candidates: " +
-                  std::string(line.options.unicode_option));
     return write_usage();
   }
   const std::string name(line.positional[2]);

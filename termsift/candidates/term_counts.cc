@@ -50,7 +50,9 @@ struct term_counting_sink {
     run_word word = make_run_word(raw, line_keys, buffer, rules);
     if (word.countable) {
       counts.stems.prefetch(word.key);
-      if (keep_spellings && has_capital(raw.spelling)) {
+      // A spelling other than the token: capitals, or a form that the
+      // Unicode rules normalise.
+      if (keep_spellings && raw.spelling != raw.token) {
         pending_spellings.emplace_back(raw.spelling, line.size());
       }
     }
@@ -85,11 +87,6 @@ struct term_counting_sink {
       counts.stem_terms.back().stop = word.stop;
     }
     return stem;
-  }
-
-  static bool has_capital(std::string_view spelling) {
-    return std::any_of(spelling.begin(), spelling.end(),
-                       [](char c) { return c >= 'A' && c <= 'Z'; });
   }
 
   template <class Word>
