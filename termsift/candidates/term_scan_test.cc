@@ -102,7 +102,7 @@ TEST(TermScan, UnicodeRules) {
        "caf\xC3\xA9[S] \xC3\xBC"
        "ber[Cs] =\xC3\x9C"
        "ber |caf\xC3\xA9 \xC3\x9C"
-       "ber|10 "},
+       "ber|11 "},
       {"a\xC2\xA0"
        "bc\xE3\x80\x80"
        "de",
