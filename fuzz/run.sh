@@ -14,7 +14,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets="fuzz_termsift fuzz_leafcite fuzz_page_labels fuzz_pdf_input"
+targets="fuzz_termsift fuzz_candidates fuzz_leafcite fuzz_page_labels fuzz_pdf_input"
 
 sh "$root/scripts/install-deps.sh" clang libclang-rt-14-dev
 
@@ -29,6 +29,7 @@ trap 'rm -rf "$work"' EXIT INT TERM
 dict_of() {
   case "$1" in
     fuzz_termsift) echo "$root/fuzz/dict/termsift.dict" ;;
+    fuzz_candidates) echo "$root/fuzz/dict/candidates.dict" ;;
     fuzz_leafcite) echo "$root/fuzz/dict/leafcite.dict" ;;
     fuzz_page_labels) echo "$root/fuzz/dict/page_labels.dict" ;;
     fuzz_pdf_input) echo "$root/fuzz/dict/pdf_input.dict" ;;
@@ -67,7 +68,8 @@ for target in $targets; do
        -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" \
        >"$work/$target/fuzz.log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target/fuzz.log")
-    echo "$target: ${runs:-?} runs in ${seconds} s without a fault"
+    echo "$target: ${runs:-?} runs in ${seconds} s without a fault" \
+      "($(( ${runs:-0} / seconds )) a second)"
   else
     tail -n 40 "$work/$target/fuzz.log" >&2
     echo "$target: FAILED" >&2
