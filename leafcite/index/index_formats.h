@@ -36,6 +36,9 @@ struct index_entry {
   std::string heading;            // lower case: the sort order of the output
   std::string display;            // as written: the heading, or its spelling in the text
   std::vector<page_index> pages;  // ascending, each once
+  // The occurrences on each page, in step with `pages`; empty from the
+  // plain scan, which does not count them.
+  std::vector<std::uint32_t> counts;
 };
 
 // The key of an idx entry for `heading` written as `display`. Without TeX's

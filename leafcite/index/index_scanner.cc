@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <map>
 
 #include "page_tally.h"
@@ -55,7 +54,10 @@ class index_sink {
     const page_text::word_id id = page_text::find_word(v_.classes, key);
     if (id != page_text::kNoWord) {
       result_.class_found[id] = 1;
-      if (each_) add_page(result_.class_pages[id], page_);
+      if (each_) {
+        count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
+        add_page(result_.class_pages[id], page_);
+      }
       if (id != last_added_) {
         if (phrase_.empty()) {
           phrase_page_ = page_;
@@ -125,14 +127,22 @@ class index_sink {
     state_ = matcher_step(v_.phrases, state_, word);
     for_each_match(v_.phrases, state_, [&](std::uint32_t phrase, std::uint32_t depth) {
       result_.phrase_found[phrase] = 1;
-      add_page(result_.phrase_pages[phrase], ring_[(tokens_ - depth + 1) & (ring_.size() - 1)]);
+      const page_index page = ring_[(tokens_ - depth + 1) & (ring_.size() - 1)];
+      count_occurrence(result_.phrase_line_counts[phrase], result_.phrase_pages[phrase], page);
+      add_page(result_.phrase_pages[phrase], page);
     });
     if (cut_after) state_ = 0;
     return word != page_text::kNoWord;
   }
 
   void finish_run() {
-    record_phrase(result_.phrases, phrase_, phrase_page_);
+    const page_text::word_id id = page_text::intern_word(result_.phrases.phrases, phrase_);
+    if (id == result_.phrases.pages.size()) {
+      result_.phrases.pages.emplace_back();
+      result_.phrase_counts.emplace_back();
+    }
+    count_occurrence(result_.phrase_counts[id], result_.phrases.pages[id], phrase_page_);
+    add_page(result_.phrases.pages[id], phrase_page_);
     phrase_.clear();
     last_added_ = page_text::kNoWord;
   }
@@ -157,11 +167,30 @@ class index_sink {
   page_text::page_tally tally_;
 };
 
-std::vector<page_index> merged(std::vector<page_index> a, const std::vector<page_index>& b) {
-  std::vector<page_index> out;
-  out.reserve(a.size() + b.size());
-  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-  return out;
+// The pages of both, each with the larger of its counts.
+void merge_counted(std::vector<page_index>& pages, std::vector<std::uint32_t>& counts,
+                   const std::vector<page_index>& more_pages,
+                   const std::vector<std::uint32_t>& more_counts) {
+  std::vector<page_index> out_pages;
+  std::vector<std::uint32_t> out_counts;
+  out_pages.reserve(pages.size() + more_pages.size());
+  out_counts.reserve(pages.size() + more_pages.size());
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < pages.size() || j < more_pages.size()) {
+    if (j == more_pages.size() || (i < pages.size() && pages[i] < more_pages[j])) {
+      out_pages.push_back(pages[i]);
+      out_counts.push_back(counts[i++]);
+    } else if (i == pages.size() || more_pages[j] < pages[i]) {
+      out_pages.push_back(more_pages[j]);
+      out_counts.push_back(more_counts[j++]);
+    } else {
+      out_pages.push_back(pages[i]);
+      out_counts.push_back(std::max(counts[i++], more_counts[j++]));
+    }
+  }
+  pages = std::move(out_pages);
+  counts = std::move(out_counts);
 }
 
 }  // namespace
@@ -177,6 +206,8 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
   if (vocabulary.rules.each_keyword) {
     result.class_pages.resize(classes);
     result.phrase_pages.resize(phrases);
+    result.class_counts.resize(classes);
+    result.phrase_line_counts.resize(phrases);
   }
   result.spellings = make_spelling_counts(page_text::word_count(vocabulary.spelled));
   index_sink sink(vocabulary, stop_at_punctuation, filter, result);
@@ -189,28 +220,40 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
 
 std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
                                        const index_scan_result& result) {
-  std::map<std::string, std::vector<page_index>> by_heading;
-  auto add = [&by_heading](std::string_view heading, const page_list& pages) {
+  struct counted {
+    std::vector<page_index> pages;
+    std::vector<std::uint32_t> counts;
+  };
+  std::map<std::string, counted> by_heading;
+  auto add = [&by_heading](std::string_view heading, const page_list& pages,
+                           const page_occurrences& counts) {
     if (pages.gaps.empty()) return;
-    std::vector<page_index>& entry = by_heading[std::string(heading)];
-    entry = entry.empty() ? page_indexes(pages) : merged(std::move(entry), page_indexes(pages));
+    counted& entry = by_heading[std::string(heading)];
+    if (entry.pages.empty()) {
+      entry.pages = page_indexes(pages);
+      entry.counts = occurrence_counts(counts);
+    } else {
+      merge_counted(entry.pages, entry.counts, page_indexes(pages), occurrence_counts(counts));
+    }
   };
   for (page_text::word_id id = 0; id < result.phrases.pages.size(); ++id) {
-    add(page_text::word_text(result.phrases.phrases, id), result.phrases.pages[id]);
+    add(page_text::word_text(result.phrases.phrases, id), result.phrases.pages[id],
+        result.phrase_counts[id]);
   }
   for (std::size_t id = 0; id < result.class_pages.size(); ++id) {
-    add(vocabulary.class_heading[id], result.class_pages[id]);
+    add(vocabulary.class_heading[id], result.class_pages[id], result.class_counts[id]);
   }
   for (std::size_t id = 0; id < result.phrase_pages.size(); ++id) {
-    add(vocabulary.phrase_heading[id], result.phrase_pages[id]);
+    add(vocabulary.phrase_heading[id], result.phrase_pages[id], result.phrase_line_counts[id]);
   }
   std::vector<index_entry> entries;
   entries.reserve(by_heading.size());
-  for (auto& [heading, pages] : by_heading) {
+  for (auto& [heading, entry] : by_heading) {
     std::string display = vocabulary.rules.display_case
                               ? display_spelling(heading, vocabulary.spelled, result.spellings)
                               : heading;
-    entries.push_back({heading, std::move(display), std::move(pages)});
+    entries.push_back(
+        {heading, std::move(display), std::move(entry.pages), std::move(entry.counts)});
   }
   return entries;
 }
@@ -219,7 +262,7 @@ std::vector<index_entry> plain_entries(const keyword_pages& result) {
   std::vector<index_entry> entries;
   for (const page_text::word_id id : sorted_phrases(result)) {
     const std::string heading(page_text::word_text(result.phrases, id));
-    entries.push_back({heading, heading, page_indexes(result.pages[id])});
+    entries.push_back({heading, heading, page_indexes(result.pages[id]), {}});
   }
   return entries;
 }

@@ -28,6 +28,7 @@
 #include "index_formats.h"
 #include "index_vocabulary.h"
 #include "page_filter.h"
+#include "page_occurrences.h"
 #include "phrase_scanner.h"
 
 namespace leafcite {
@@ -36,10 +37,14 @@ struct index_scan_result {
   keyword_pages phrases;                // the phrases, as phrase_scanner records them
   std::vector<page_list> class_pages;   // with --each-keyword, every page of each class
   std::vector<page_list> phrase_pages;  // with --each-keyword, of each line of several words
-  std::vector<bool> class_found;        // each class occurs somewhere
-  std::vector<bool> phrase_found;       // each line of several words occurs somewhere
-  spelling_counts spellings;            // of the words of vocabulary.spelled
-  std::uint64_t text_pages = 0;         // the pages of the page text (page_tally.h)
+  // The occurrences on each page of the lists above, in step with them.
+  std::vector<page_occurrences> phrase_counts;
+  std::vector<page_occurrences> class_counts;
+  std::vector<page_occurrences> phrase_line_counts;
+  std::vector<bool> class_found;   // each class occurs somewhere
+  std::vector<bool> phrase_found;  // each line of several words occurs somewhere
+  spelling_counts spellings;       // of the words of vocabulary.spelled
+  std::uint64_t text_pages = 0;    // the pages of the page text (page_tally.h)
 };
 
 // Reads the page text `fd` to its end through `filter`, cut into words by
@@ -55,7 +60,9 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
 
 // The headings of `result` with their pages, in byte order, each once: a
 // phrase and a keyword line of the same text share one entry with the
-// pages of both. With --display-case the display is the spelling.
+// pages of both, and on a page of both the larger of their counts (a run
+// of one keyword is also one of its tokens). With --display-case the
+// display is the spelling.
 std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
                                        const index_scan_result& result);
 
