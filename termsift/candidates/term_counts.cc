@@ -26,6 +26,13 @@ std::uint64_t mix(std::uint64_t h) {
   return h ^ (h >> 33);
 }
 
+// The hash of a counted run, from its stems' hashes.
+std::uint64_t stored_run_hash(const term_counts& counts, const run_term& run) {
+  std::uint64_t hashes[kMaxRunWords];
+  for (std::size_t i = 0; i < run.size; ++i) hashes[i] = counts.stem_hashes[run.stems[i]];
+  return run_hash(hashes, run.size);
+}
+
 // The second reading. The words of a line wait for its end, when its kind
 // is known; meanwhile their stems' slots and the filter blocks of their
 // runs are fetched.
@@ -85,6 +92,7 @@ struct term_counting_sink {
     if (stem == counts.stem_terms.size()) {
       counts.stem_terms.emplace_back();
       counts.stem_terms.back().stop = word.stop;
+      counts.stem_hashes.push_back(word.key.hash());
     }
     return stem;
   }
@@ -92,29 +100,31 @@ struct term_counting_sink {
   template <class Word>
   static void add_occurrence(term_figures& f, const Word* words, std::size_t count,
                              std::uint64_t page) {
+    // Page numbers past the 32-bit range stop at its end, as counts do.
+    const term_count at = static_cast<term_count>(std::min<std::uint64_t>(page, ~term_count{0}));
     if (f.occurrences == 0) {
-      f.first_page = page;
+      f.first_page = at;
       f.pages = 1;
-    } else if (f.last_page != page) {
-      ++f.pages;
+    } else if (f.last_page != at) {
+      count_one(f.pages);
     }
-    f.last_page = page;
-    ++f.occurrences;
+    f.last_page = at;
+    count_one(f.occurrences);
     line_kind kind = line_kind::text;
     bool digit = false;
     for (std::size_t i = 0; i < count; ++i) {
       kind = std::max(kind, words[i].kind);
       digit = digit || words[i].digit_cut;
     }
-    if (kind == line_kind::furniture) ++f.furniture;
-    if (kind == line_kind::heading) ++f.heading;
-    if (digit) ++f.digit_cut;
-    if (words[0].prose) ++f.prose;
+    if (kind == line_kind::furniture) count_one(f.furniture);
+    if (kind == line_kind::heading) count_one(f.heading);
+    if (digit) count_one(f.digit_cut);
+    if (words[0].prose) count_one(f.prose);
     if (words[0].capital) {
       if (words[0].sentence_start) {
-        ++f.capital_at_start;
+        count_one(f.capital_at_start);
       } else if (words[0].prose) {
-        ++f.capital_in_prose;
+        count_one(f.capital_in_prose);
       }
     }
   }
@@ -126,8 +136,7 @@ struct term_counting_sink {
       const std::uint32_t slot = counts.run_slots[i];
       if (slot == 0) {
         run_term run;
-        run.size = static_cast<std::uint32_t>(count);
-        run.hash = hash;
+        run.size = static_cast<std::uint8_t>(count);
         for (std::size_t k = 0; k < count; ++k) run.stems[k] = words[k].stem;
         counts.runs.push_back(run);
         counts.run_slots[i] = static_cast<std::uint32_t>(counts.runs.size());
@@ -135,7 +144,7 @@ struct term_counting_sink {
         return counts.runs.back();
       }
       run_term& run = counts.runs[slot - 1];
-      if (run.hash == hash && run.size == count &&
+      if (run.size == count &&
           std::equal(words, words + count, run.stems,
                      [](const run_link& w, std::uint32_t stem) { return w.stem == stem; })) {
         return run;
@@ -147,7 +156,7 @@ struct term_counting_sink {
     term_counts::large_vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
     const std::uint64_t mask = slots.size() - 1;
     for (std::size_t r = 0; r < counts.runs.size(); ++r) {
-      std::uint64_t i = counts.runs[r].hash & mask;
+      std::uint64_t i = stored_run_hash(counts, counts.runs[r]) & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
       slots[i] = static_cast<std::uint32_t>(r + 1);
     }
@@ -158,16 +167,17 @@ struct term_counting_sink {
     std::uint8_t form = 0;
     for (std::size_t k = 0; k < count; ++k)
       form = static_cast<std::uint8_t>(form | words[k].form << (2 * k));
-    if (run.first_form_count == 0 || run.first_form == form) {
+    // The occurrence is counted in the figures already: the first form
+    // needs nothing more.
+    if (run.figures.occurrences == 1 || run.first_form == form) {
       run.first_form = form;
-      ++run.first_form_count;
       return;
     }
     std::uint32_t* link = &run.more_forms;
     while (*link != 0) {
       run_form& other = counts.run_forms[*link - 1];
       if (other.form == form) {
-        ++other.count;
+        count_one(other.count);
         return;
       }
       link = &other.next;
@@ -183,7 +193,7 @@ struct term_counting_sink {
         history, word,
         [&] {
           stem_term& term = counts.stem_terms[word.stem];
-          ++term.forms[word.form];
+          count_one(term.forms[word.form]);
           if (word.stop) {
             counts.any_stop_word = true;
           } else {
@@ -239,6 +249,18 @@ struct term_counting_sink {
 
 }  // namespace
 
+term_count first_form_count(const term_counts& counts, const run_term& run) {
+  std::uint64_t others = 0;
+  for (std::uint32_t link = run.more_forms; link != 0; link = counts.run_forms[link - 1].next) {
+    others += counts.run_forms[link - 1].count;
+  }
+  // Past the 32-bit range the counts stop, and the others may reach the
+  // occurrences.
+  return others < run.figures.occurrences
+             ? static_cast<term_count>(run.figures.occurrences - others)
+             : 0;
+}
+
 std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form) {
   const std::string_view key = page_text::word_text(counts.stems, stem);
   std::string token;
@@ -283,16 +305,14 @@ std::size_t find_run_index(const term_counts& counts, const std::uint32_t* stems
                            std::size_t count) {
   if (counts.run_slots.empty()) return 0;
   std::uint64_t hashes[kMaxRunWords];
-  for (std::size_t i = 0; i < count; ++i) {
-    hashes[i] = page_text::key_of(page_text::word_text(counts.stems, stems[i])).hash();
-  }
+  for (std::size_t i = 0; i < count; ++i) hashes[i] = counts.stem_hashes[stems[i]];
   const std::uint64_t hash = run_hash(hashes, count);
   const std::uint64_t mask = counts.run_slots.size() - 1;
   for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint32_t slot = counts.run_slots[i];
     if (slot == 0) return 0;
     const run_term& run = counts.runs[slot - 1];
-    if (run.hash == hash && run.size == count && std::equal(stems, stems + count, run.stems)) {
+    if (run.size == count && std::equal(stems, stems + count, run.stems)) {
       return slot;
     }
   }

@@ -39,45 +39,58 @@ namespace termsift {
 
 inline constexpr std::size_t kMaxRunWords = 4;
 
+// A count of a term's occurrences or pages, kept in 32 bits so that the
+// tables of millions of terms take half the memory: an occurrence takes at
+// least three bytes of text (a token of two and a white-space byte), so a
+// count is exact for every input below 12 GiB; beyond, it stops at the
+// largest value rather than wrap.
+using term_count = std::uint32_t;
+
+inline void count_one(term_count& n) { n += n != ~term_count{0} ? 1u : 0u; }
+
 // What the ranking weighs about a term. Pages are numbered from 0.
 struct term_figures {
-  std::uint64_t occurrences = 0;
-  std::uint64_t pages = 0;  // pages on which it occurs
-  std::uint64_t first_page = 0;
-  std::uint64_t last_page = 0;
-  std::uint64_t furniture = 0;  // occurrences with a word on a furniture line
-  std::uint64_t heading = 0;    // occurrences with a word on a heading line (and none on furniture)
+  term_count occurrences = 0;
+  term_count pages = 0;  // pages on which it occurs
+  term_count first_page = 0;
+  term_count last_page = 0;
+  term_count furniture = 0;  // occurrences with a word on a furniture line
+  term_count heading = 0;    // occurrences with a word on a heading line (and none on furniture)
   // Occurrences whose first word is capitalised: at a sentence start, and
   // elsewhere on a line that holds a stop word (running text).
-  std::uint64_t capital_at_start = 0;
-  std::uint64_t capital_in_prose = 0;
-  std::uint64_t digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
-  std::uint64_t prose = 0;      // occurrences on a line that holds a stop word (running text)
+  term_count capital_at_start = 0;
+  term_count capital_in_prose = 0;
+  term_count digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
+  term_count prose = 0;      // occurrences on a line that holds a stop word (running text)
 };
 
 // A term of one word: a stem, with its figures and the occurrences of each
 // of its forms.
 struct stem_term {
   term_figures figures;
-  std::uint64_t forms[3] = {};  // by plural_form
-  bool stop = false;            // a stop word, which is no term of its own
+  term_count forms[3] = {};  // by plural_form
+  bool stop = false;         // a stop word, which is no term of its own
 };
 
 // A run of several words, counted exactly. Its forms are told apart by the
 // plural forms of its words, two bits each, the first word lowest.
+// Its hash (run_hash) is not kept: the stems' hashes make it again. Its
+// first form is the form of its first occurrence; the other forms are in
+// run_forms, and the first form has the occurrences they do not. So it
+// takes 64 bytes, and a chunk of the runs table is two megabytes, one huge
+// page, exactly.
 struct run_term {
   std::uint32_t stems[kMaxRunWords] = {};
-  std::uint32_t size = 0;
-  std::uint64_t hash = 0;
   term_figures figures;
-  std::uint64_t first_form_count = 0;
-  std::uint8_t first_form = 0;
   std::uint32_t more_forms = 0;  // index + 1 into run_forms, 0 for none
+  std::uint8_t size = 0;
+  std::uint8_t first_form = 0;
 };
+static_assert(sizeof(run_term) == 64);
 
 struct run_form {
   std::uint8_t form = 0;
-  std::uint64_t count = 0;
+  term_count count = 0;
   std::uint32_t next = 0;  // index + 1 of the next form of the same run, 0 for none
 };
 
@@ -97,7 +110,8 @@ struct term_counts {
   // pages (large_allocator.h).
   template <class T>
   using large_vector = std::vector<T, page_text::large_allocator<T>>;
-  large_vector<stem_term> stem_terms;  // by stem id
+  large_vector<stem_term> stem_terms;       // by stem id
+  large_vector<std::uint64_t> stem_hashes;  // by stem id: the word-table hash of its key
   // The runs the filter let through, in chunks: the table grows to millions
   // of runs, and a vector would hold its old and new arrays at once.
   chunked_vector<run_term> runs;
@@ -110,6 +124,9 @@ struct term_counts {
   std::uint64_t page_count = 0;  // pages, as the word counting numbers them
   bool any_stop_word = false;
 };
+
+// The occurrences of the first form of `run` (see run_term).
+term_count first_form_count(const term_counts& counts, const run_term& run);
 
 // The token that `stem` and `form` make (plural_form, two bits).
 std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form);

@@ -188,7 +188,8 @@ class ranking {
     const double share = static_cast<double>(f.prose) / static_cast<double>(f.occurrences);
     s *= 1 - kPlainSlope * std::max(0.0, share - kPlainShare);
     if (looks_like_code(word)) s *= kCode;
-    s *= 1 + kWordHeading * static_cast<double>(std::min(f.heading, kWordHeadingCap));
+    s *=
+        1 + kWordHeading * static_cast<double>(std::min<std::uint64_t>(f.heading, kWordHeadingCap));
     return s;
   }
 
@@ -205,7 +206,7 @@ class ranking {
   // its text.
   std::uint8_t run_form_of(const run_term& run) const {
     std::uint8_t best = run.first_form;
-    std::uint64_t best_count = run.first_form_count;
+    std::uint64_t best_count = first_form_count(counts_, run);
     for (std::uint32_t link = run.more_forms; link != 0;) {
       const run_form& other = counts_.run_forms[link - 1];
       if (other.count > best_count ||
