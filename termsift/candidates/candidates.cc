@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 #include "fd_io.h"
 
@@ -73,8 +74,8 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
   const page_text::read_status first = count_runs(fd, filter, heads, page_text::kBlockSize, rules);
   if (first != page_text::read_status::ok) return status_of(first);
   if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
-  const page_text::read_status second =
-      count_terms(fd, filter, heads, keep_spellings, counts, page_text::kBlockSize, rules);
+  const page_text::read_status second = count_terms(fd, filter, std::move(heads), keep_spellings,
+                                                    counts, page_text::kBlockSize, rules);
   // A text that cannot be read the second time was read once: its error is
   // a read error, never "unable to open".
   return second == page_text::read_status::ok ? candidates_read::ok : candidates_read::read_error;

@@ -26,11 +26,22 @@ std::uint64_t mix(std::uint64_t h) {
   return h ^ (h >> 33);
 }
 
-// The hash of a counted run, from its stems' hashes.
-std::uint64_t stored_run_hash(const term_counts& counts, const run_term& run) {
-  std::uint64_t hashes[kMaxRunWords];
-  for (std::size_t i = 0; i < run.size; ++i) hashes[i] = counts.stem_hashes[run.stems[i]];
-  return run_hash(hashes, run.size);
+// The word-table hashes of the stem keys of `counts`, by stem id.
+std::vector<std::uint64_t> stem_hashes(const term_counts& counts) {
+  std::vector<std::uint64_t> hashes(counts.stem_terms.size());
+  for (std::uint32_t stem = 0; stem < hashes.size(); ++stem) {
+    hashes[stem] = page_text::key_of(page_text::word_text(counts.stems, stem)).hash();
+  }
+  return hashes;
+}
+
+// The hash of the run of `stems` (`count` of them), from the hashes of
+// their keys.
+std::uint64_t hash_of_stems(const std::vector<std::uint64_t>& hashes, const std::uint32_t* stems,
+                            std::size_t count) {
+  std::uint64_t run[kMaxRunWords];
+  for (std::size_t i = 0; i < count; ++i) run[i] = hashes[stems[i]];
+  return run_hash(run, count);
 }
 
 // The second reading. The words of a line wait for its end, when its kind
@@ -92,7 +103,6 @@ struct term_counting_sink {
     if (stem == counts.stem_terms.size()) {
       counts.stem_terms.emplace_back();
       counts.stem_terms.back().stop = word.stop;
-      counts.stem_hashes.push_back(word.key.hash());
     }
     return stem;
   }
@@ -153,10 +163,13 @@ struct term_counting_sink {
   }
 
   void grow_runs() {
+    // The runs keep no hashes: they are made again from those of the stems.
+    const std::vector<std::uint64_t> hashes = stem_hashes(counts);
     term_counts::large_vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
     const std::uint64_t mask = slots.size() - 1;
     for (std::size_t r = 0; r < counts.runs.size(); ++r) {
-      std::uint64_t i = stored_run_hash(counts, counts.runs[r]) & mask;
+      const run_term& run = counts.runs[r];
+      std::uint64_t i = hash_of_stems(hashes, run.stems, run.size) & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
       slots[i] = static_cast<std::uint32_t>(r + 1);
     }
@@ -278,7 +291,7 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
   return h;
 }
 
-page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
+page_text::read_status count_terms(int fd, const run_filter& filter, running_heads heads,
                                    bool keep_spellings, term_counts& counts, std::size_t block_size,
                                    const term_rules& rules) {
   term_counting_sink sink{.filter = filter,
@@ -286,6 +299,7 @@ page_text::read_status count_terms(int fd, const run_filter& filter, const runni
                           .keep_spellings = keep_spellings,
                           .counts = counts,
                           .classifier = line_classifier(heads)};
+  heads = running_heads();
   const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
   sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);
@@ -305,7 +319,9 @@ std::size_t find_run_index(const term_counts& counts, const std::uint32_t* stems
                            std::size_t count) {
   if (counts.run_slots.empty()) return 0;
   std::uint64_t hashes[kMaxRunWords];
-  for (std::size_t i = 0; i < count; ++i) hashes[i] = counts.stem_hashes[stems[i]];
+  for (std::size_t i = 0; i < count; ++i) {
+    hashes[i] = page_text::key_of(page_text::word_text(counts.stems, stems[i])).hash();
+  }
   const std::uint64_t hash = run_hash(hashes, count);
   const std::uint64_t mask = counts.run_slots.size() - 1;
   for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {

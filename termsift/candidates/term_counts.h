@@ -110,8 +110,7 @@ struct term_counts {
   // pages (large_allocator.h).
   template <class T>
   using large_vector = std::vector<T, page_text::large_allocator<T>>;
-  large_vector<stem_term> stem_terms;       // by stem id
-  large_vector<std::uint64_t> stem_hashes;  // by stem id: the word-table hash of its key
+  large_vector<stem_term> stem_terms;  // by stem id
   // The runs the filter let through, in chunks: the table grows to millions
   // of runs, and a vector would hold its old and new arrays at once.
   chunked_vector<run_term> runs;
@@ -143,8 +142,9 @@ page_text::read_status count_runs(int fd, run_filter& filter, running_heads& hea
 
 // The second reading of the same text: fills `counts` (which must be empty)
 // using the filter and running heads of the first, and the same `rules`.
-// With `keep_spellings` the spellings with a capital are counted too.
-page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
+// With `keep_spellings` the spellings with a capital are counted too. The
+// running heads are let go once the lines' classifier has what it needs.
+page_text::read_status count_terms(int fd, const run_filter& filter, running_heads heads,
                                    bool keep_spellings, term_counts& counts,
                                    std::size_t block_size = page_text::kBlockSize,
                                    const term_rules& rules = byte_term_rules());
