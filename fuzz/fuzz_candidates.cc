@@ -9,9 +9,10 @@
 //     byte rules each word is lower-case ASCII letters at both ends, under
 //     the Unicode rules valid UTF-8 that normalising leaves unchanged and
 //     that is its own token, of two characters or more;
-//   - no line twice; a term of one word occurs as often as the plain
-//     counter counts the tokens of its S-stem; pages, first and last page
-//     lie inside the document;
+//   - no line twice; a term of one word occurs at most as often as the
+//     plain counter counts the tokens of its S-stem, and exactly as often
+//     when the text has no running heads (which count for no term); pages,
+//     first and last page lie inside the document;
 //   - the distinct words and the pages are those of the plain counter;
 //   - the list of K terms is the start of the list of 1000;
 //   - the same report from a file as from a pipe (after a few bytes
@@ -31,6 +32,7 @@
 #include "fuzz_support.h"
 #include "plain_rules.h"
 #include "plural_stem.h"
+#include "running_heads.h"
 #include "unicode_rules.h"
 #include "word_rules.h"
 
@@ -103,7 +105,7 @@ report make_report(const term_counts& counts, std::uint64_t top, bool details) {
 // Checks the report `r` of `counts` line by line against the term rules
 // and the plain counts.
 void check_report(const report& r, const term_counts& counts, std::uint64_t top, bool details,
-                  bool unicode, const plain::word_counts& expected) {
+                  bool unicode, bool any_heads, const plain::word_counts& expected) {
   FUZZ_CHECK(r.text.starts_with("#candidates\n") && r.text.ends_with("\n\n"));
   std::set<std::string> seen;
   std::size_t lines = 0;
@@ -120,7 +122,10 @@ void check_report(const report& r, const term_counts& counts, std::uint64_t top,
     }
     FUZZ_CHECK(!plain::is_stop_word(words.front()) && !plain::is_stop_word(words.back()));
     const termsift::term_figures& f = r.terms[lines].figures;
-    if (words.size() == 1) FUZZ_CHECK(f.occurrences == plain_occurrences(expected, line));
+    if (words.size() == 1) {
+      const std::uint64_t plain_count = plain_occurrences(expected, line);
+      FUZZ_CHECK(any_heads ? f.occurrences <= plain_count : f.occurrences == plain_count);
+    }
     FUZZ_CHECK(f.occurrences >= 1 && f.pages >= 1 && f.pages <= f.occurrences);
     FUZZ_CHECK(f.first_page <= f.last_page && f.last_page < counts.page_count);
     ++lines;
@@ -165,17 +170,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const plain::word_counts expected =
       unicode ? plain::count_unicode_words(text) : plain::count_words(text);
 
+  page_text::byte_spans heads;
+  FUZZ_CHECK(page_text::find_running_heads(input.fd(), page_text::word_rules{.unicode = unicode},
+                                           heads) == page_text::read_status::ok);
+  input.rewind();
+  const bool any_heads = !heads.empty();
   term_counts counts;
   FUZZ_CHECK(termsift::count_candidate_terms(input.fd(), "", rules, details, counts) ==
              termsift::candidates_read::ok);
   FUZZ_CHECK(termsift::distinct_counted_words(counts) == expected.document.size());
   FUZZ_CHECK(counts.page_count == expected.pages.size());
   const report full = make_report(counts, 1000, details);
-  check_report(full, counts, 1000, details, unicode, expected);
+  check_report(full, counts, 1000, details, unicode, any_heads, expected);
 
   // --top=K lists the first K lines of the longer list.
   const report first = make_report(counts, top, details);
-  check_report(first, counts, top, details, unicode, expected);
+  check_report(first, counts, top, details, unicode, any_heads, expected);
   FUZZ_CHECK(full.text.starts_with(first.text.substr(0, first.text.size() - 1)));
   FUZZ_CHECK(first.terms.size() == std::min<std::size_t>(top, full.terms.size()));
 
@@ -187,9 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t block_size = 1 + (selector >> 3) % 61;
     term_counts blocks;
     termsift::run_filter filter(text.size());
-    termsift::running_heads heads;
     input.rewind();
-    FUZZ_CHECK(termsift::count_runs(input.fd(), filter, heads, block_size, rules) ==
+    FUZZ_CHECK(termsift::count_runs(input.fd(), filter, block_size, rules) ==
                page_text::read_status::ok);
     input.rewind();
     FUZZ_CHECK(termsift::count_terms(input.fd(), filter, heads, details, blocks, block_size,

@@ -203,7 +203,7 @@ TEST(CandidatesCli, UnicodeRulesOnGermanText) {
         "e\t3\t3\t1\t3\tgro\xC3\x9F"
         "e",
         "linse\t3\t3\t1\t3\tLinse"},
-       {"g\xC3\xBCrtel", "grosse", "strasse"}},
+       {"g\xC3\xBCrtel", "grosse"}},
       {{"--unicode"},
        {"grosse\t3\t3\t1\t3\tgro\xC3\x9F"
         "e",
@@ -216,7 +216,7 @@ TEST(CandidatesCli, UnicodeRulesOnGermanText) {
         "e"},
        {"gro\xC3\x9F"
         "e",
-        "g\xC3\xBCrtel leuchtet"}},
+        "g\xC3\xBCrtel\xC2\xA0leuchtet"}},
       {{"--unicode", "--stop-words=german"},
        {"grosse linse\t3\t3\t1\t3\tgro\xC3\x9F"
         "e Linse"},

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "fd_io.h"
+#include "page_text.h"
+#include "running_heads.h"
 
 namespace termsift {
 
@@ -39,6 +41,23 @@ candidates_read status_of(page_text::read_status status) {
   return candidates_read::read_error;
 }
 
+// The word rules of the running-head finder that cut as `rules` do: the
+// Unicode rules with their split characters, or the byte rules with the
+// bytes that `rules` adds to white space as split bytes.
+page_text::word_rules finder_rules(const term_rules& rules) {
+  page_text::word_rules words;
+  if (rules.unicode) {
+    words.unicode = true;
+    words.unicode_split = rules.unicode_split;
+    return words;
+  }
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (rules.is_white_space(b) && !page_text::is_white_space(b)) words.split_bytes.push_back(b);
+  }
+  return words;
+}
+
 }  // namespace
 
 candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
@@ -69,10 +88,17 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
   if (::fstat(fd, &info) == 0 && info.st_size > start) {
     counters = static_cast<std::uint64_t>(info.st_size - start);
   }
+  page_text::byte_spans heads;
+  const page_text::read_status found =
+      page_text::find_running_heads(fd, finder_rules(rules), heads, page_text::kBlockSize);
+  if (found != page_text::read_status::ok) return status_of(found);
+  if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
   run_filter filter(counters);
-  running_heads heads;
-  const page_text::read_status first = count_runs(fd, filter, heads, page_text::kBlockSize, rules);
-  if (first != page_text::read_status::ok) return status_of(first);
+  const page_text::read_status first = count_runs(fd, filter, page_text::kBlockSize, rules);
+  if (first != page_text::read_status::ok) {
+    return first == page_text::read_status::unreadable ? candidates_read::read_error
+                                                       : status_of(first);
+  }
   if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
   const page_text::read_status second = count_terms(fd, filter, std::move(heads), keep_spellings,
                                                     counts, page_text::kBlockSize, rules);
@@ -87,7 +113,7 @@ void print_candidates(std::FILE* out, const std::vector<candidate>& terms, bool 
     std::fwrite(term.text.data(), 1, term.text.size(), out);
     if (details) {
       const term_figures& f = term.figures;
-      std::fprintf(out, "\t%llu\t%llu\t%llu\t%llu\t%.3f\t",
+      std::fprintf(out, "\t%llu\t%llu\t%llu\t%llu\t%.4f\t",
                    static_cast<unsigned long long>(f.occurrences),
                    static_cast<unsigned long long>(f.pages),
                    static_cast<unsigned long long>(f.first_page + 1),

@@ -30,8 +30,9 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
 
 // Writes the report: the line "#candidates", one term per line, best
 // first, then an empty line. With `details` each term is followed by a tab
-// and its occurrences, pages, first and last page (counted from 1), score
-// and spelling, separated by tabs.
+// and its occurrences, pages, first and last page (counted from 1), the
+// probability that the ranking gives it and its spelling, separated by
+// tabs.
 void print_candidates(std::FILE* out, const std::vector<candidate>& terms, bool details);
 
 }  // namespace termsift

@@ -10,7 +10,6 @@ namespace termsift {
 
 namespace {
 
-constexpr std::size_t kRunningHeadMax = 100;
 constexpr std::size_t kHeadingMax = 70;
 constexpr std::size_t kHeadingWordsMax = 9;
 
@@ -122,49 +121,8 @@ bool looks_like_heading(std::string_view text, bool after_bare_number) {
 
 }  // namespace
 
-std::uint64_t running_head_key(std::string_view kept, std::size_t size) {
-  if (size > kRunningHeadMax || kept.size() < size) return 0;
-  char normal[kRunningHeadMax];
-  std::size_t n = 0;
-  bool blank = false;
-  for (const char c : kept.substr(0, size)) {
-    if (is_digit(c)) continue;
-    if (is_white(c)) {
-      blank = n > 0;
-      continue;
-    }
-    if (blank) normal[n++] = ' ';
-    blank = false;
-    normal[n++] = static_cast<char>(page_text::to_lower(static_cast<unsigned char>(c)));
-  }
-  if (n == 0) return 0;
-  const std::uint64_t key = page_text::hash_word(std::string_view(normal, n));
-  return key == 0 ? 1 : key;
-}
-
 bool is_section_number(std::string_view text) {
   return is_dotted_digits(text, true, 1) || is_lettered_number(text);
-}
-
-void running_heads::add_page(const std::uint64_t* keys, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (keys[i] == 0 || std::find(keys, keys + i, keys[i]) != keys + i) continue;
-    ++pages_with_key[keys[i]];
-  }
-}
-
-running_head_set::running_head_set(const running_heads& heads) {
-  for (const auto& [key, pages] : heads.pages_with_key) count_ += pages >= 3 ? 1 : 0;
-  std::size_t size = 16;
-  while (size < 4 * count_) size *= 2;
-  slots_.assign(size, 0);
-  mask_ = size - 1;
-  for (const auto& [key, pages] : heads.pages_with_key) {
-    if (pages < 3) continue;
-    std::uint64_t i = key & mask_;
-    while (slots_[i] != 0) i = (i + 1) & mask_;
-    slots_[i] = key;
-  }
 }
 
 line_kind line_classifier::classify(std::string_view kept, std::size_t size) {
@@ -176,9 +134,6 @@ line_kind line_classifier::classify(std::string_view kept, std::size_t size) {
   const bool after_bare_number = after_bare_number_;
   after_bare_number_ = whole && is_bare_number_line(text);
   if (whole && is_leader_line(kept)) return line_kind::furniture;
-  if (!heads_.empty() && heads_.holds(running_head_key(kept, size))) {
-    return line_kind::furniture;
-  }
   if (whole && looks_like_heading(text, after_bare_number)) {
     return line_kind::heading;
   }

@@ -49,6 +49,7 @@ std::uint64_t hash_of_stems(const std::vector<std::uint64_t>& hashes, const std:
 // runs are fetched.
 struct term_counting_sink {
   const run_filter& filter;
+  const page_text::byte_spans& heads;
   const term_rules& rules;
   bool keep_spellings;
   term_counts& counts;
@@ -63,6 +64,7 @@ struct term_counting_sink {
   std::vector<std::pair<std::string, std::size_t>> pending_spellings{};
   std::uint64_t page = 0;
   bool page_counted = false;
+  std::size_t next_head = 0;  // the first of `heads` that may begin at a later line
 
   void on_word(const raw_word& raw) {
     run_word word = make_run_word(raw, line_keys, buffer, rules);
@@ -86,8 +88,10 @@ struct term_counting_sink {
     if (line.size() >= kLongLine) count_line(line_kind::text);
   }
 
-  void on_line(std::string_view kept, std::size_t size) {
-    count_line(classifier.classify(kept, size));
+  void on_line_at(std::uint64_t offset, std::string_view kept, std::size_t size) {
+    const line_kind kind = classifier.classify(kept, size);
+    while (next_head < heads.size() && heads[next_head].first < offset) ++next_head;
+    count_line(kind, next_head < heads.size() && heads[next_head].first == offset);
   }
 
   void on_page_end() {
@@ -224,7 +228,25 @@ struct term_counting_sink {
         });
   }
 
-  void count_line(line_kind kind) {
+  // Counts the words of the line, of kind `kind`. The words of a running
+  // head count only as words of the text (for the window test); they are
+  // no occurrence of any term and end every run.
+  void count_line(line_kind kind, bool running_head = false) {
+    if (running_head) {
+      for (run_word& word : line) {
+        if (!word.countable) continue;
+        word.stem = intern(word);
+        ++counts.stem_terms[word.stem].forms[word.form];
+        page_counted = true;
+        if (word.stop) counts.any_stop_word = true;
+      }
+      ahead.clear();
+      history.clear();
+      pending_spellings.clear();
+      line.clear();
+      line_keys.clear();
+      return;
+    }
     bool prose = false;
     for (run_word& word : line) {
       if (!word.countable) continue;
@@ -236,7 +258,9 @@ struct term_counting_sink {
     // line: the stems' figures, then the slots of the runs that pass.
     for (run_word& word : line) {
       for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
-        if ((word.runs & 1u << k) == 0 || filter.count(word.run_hashes[k]) < 3) continue;
+        // A run passes when it may occur twice, and on a heading line always.
+        if ((word.runs & 1u << k) == 0) continue;
+        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2) continue;
         word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
         if (!counts.run_slots.empty()) {
           __builtin_prefetch(&counts.run_slots[word.run_hashes[k] & (counts.run_slots.size() - 1)]);
@@ -291,15 +315,16 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
   return h;
 }
 
-page_text::read_status count_terms(int fd, const run_filter& filter, running_heads heads,
-                                   bool keep_spellings, term_counts& counts, std::size_t block_size,
+page_text::read_status count_terms(int fd, const run_filter& filter,
+                                   const page_text::byte_spans& heads, bool keep_spellings,
+                                   term_counts& counts, std::size_t block_size,
                                    const term_rules& rules) {
   term_counting_sink sink{.filter = filter,
+                          .heads = heads,
                           .rules = rules,
                           .keep_spellings = keep_spellings,
                           .counts = counts,
-                          .classifier = line_classifier(heads)};
-  heads = running_heads();
+                          .classifier = line_classifier()};
   const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
   sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);

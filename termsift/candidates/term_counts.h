@@ -1,6 +1,6 @@
-// Term counting for the candidates report: every term of one word and every
-// run of two to four words that occurs three times or more, with the
-// figures that the ranking weighs.
+// Term counting for the candidates report: every term of one word, and every
+// run of two to four words that occurs twice or more or on a heading line,
+// with the figures that the ranking weighs.
 //
 // Terms. A term of one word is a word token of at least two bytes that is
 // not a stop word. A run is two to four tokens that stand next to each
@@ -11,11 +11,13 @@
 // stop word; a stop word may stand inside. A raw word whose token is
 // shorter than two bytes ends a run. Terms whose words have the same S-stems
 // (term_words.h) are one term, counted with all of its forms; a stop word
-// is its own stem and shares it with nothing else. A term is listed when it
-// occurs at least three times.
+// is its own stem and shares it with nothing else. A word is a candidate
+// when it occurs at all; a run when it occurs twice or more, or once on a
+// heading line. The lines of running heads (running_heads.h of the page-text
+// unit) are no occurrence of any term and end every run.
 //
-// The text is read twice. The first reading counts every run in a
-// run_filter and finds the running heads; the second counts the words
+// The text is read twice after the running heads are found. The first
+// reading counts every run in a run_filter; the second counts the words
 // exactly, classifies every line, and counts exactly the runs that the
 // filter lets through.
 #ifndef TERMSIFT_TERM_COUNTS_H_
@@ -32,6 +34,7 @@
 #include "line_kinds.h"
 #include "page_scan.h"
 #include "run_filter.h"
+#include "running_heads.h"
 #include "term_rules.h"
 #include "word_table.h"
 
@@ -63,6 +66,12 @@ struct term_figures {
   term_count digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
   term_count prose = 0;      // occurrences on a line that holds a stop word (running text)
 };
+
+// A run is a candidate when it occurs twice, or once on a heading line; a
+// word when it occurs at all.
+inline bool is_run_candidate(const term_figures& f) {
+  return f.occurrences >= 2 || f.heading > 0;
+}
 
 // A term of one word: a stem, with its figures and the occurrences of each
 // of its forms.
@@ -134,18 +143,19 @@ std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t
 // in order.
 std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count);
 
-// The first reading: counts every run of `fd` in `filter` and the
-// running-head keys of every page in `heads`, the text cut by `rules`.
-page_text::read_status count_runs(int fd, run_filter& filter, running_heads& heads,
+// The first reading: counts every run of `fd` in `filter`, the text cut by
+// `rules`.
+page_text::read_status count_runs(int fd, run_filter& filter,
                                   std::size_t block_size = page_text::kBlockSize,
                                   const term_rules& rules = byte_term_rules());
 
 // The second reading of the same text: fills `counts` (which must be empty)
-// using the filter and running heads of the first, and the same `rules`.
-// With `keep_spellings` the spellings with a capital are counted too. The
-// running heads are let go once the lines' classifier has what it needs.
-page_text::read_status count_terms(int fd, const run_filter& filter, running_heads heads,
-                                   bool keep_spellings, term_counts& counts,
+// using the filter of the first, the running heads `heads` (byte spans of
+// the text read, as find_running_heads gives them), and the same `rules`.
+// With `keep_spellings` the spellings with a capital are counted too.
+page_text::read_status count_terms(int fd, const run_filter& filter,
+                                   const page_text::byte_spans& heads, bool keep_spellings,
+                                   term_counts& counts,
                                    std::size_t block_size = page_text::kBlockSize,
                                    const term_rules& rules = byte_term_rules());
 

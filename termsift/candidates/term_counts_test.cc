@@ -94,19 +94,39 @@ TEST(TermCounts, FiguresCountPagesAndLines) {
       "Chapter 1: Floats\nfloat here\f"  // a running head on three pages
       "Chapter 1: Floats\n2.1 Float placement\nfloat in text, and Float again\f"
       "Chapter 1: Floats\n\f"
-      "See Float, 3pt float\n";
+      "See Float, 3pt float\nFloat placement . . . . 2\n";
   const term_counts counts = count_candidates_of(text);
   const term_figures f = figures_of(counts, "float");
-  EXPECT_EQ(f.occurrences, 9u);
-  EXPECT_EQ(f.pages, 4u);
+  // The running heads are no occurrence: page 3 holds none.
+  EXPECT_EQ(f.occurrences, 7u);
+  EXPECT_EQ(f.pages, 3u);
   EXPECT_EQ(f.first_page, 0u);
   EXPECT_EQ(f.last_page, 3u);
-  EXPECT_EQ(f.furniture, 3u);
+  EXPECT_EQ(f.furniture, 1u);  // the contents line
   EXPECT_EQ(f.heading, 1u);
   EXPECT_EQ(f.capital_in_prose, 1u);  // "Float again"; "See Float," has no stop word
-  EXPECT_EQ(f.capital_at_start, 3u);  // the line "2.1 Float ..." is no sentence start
+  EXPECT_EQ(f.capital_at_start, 0u);  // the line "2.1 Float ..." is no sentence start
   EXPECT_EQ(counts.page_count, 4u);
   EXPECT_EQ(figures_of(counts, "pt").digit_cut, 1u);
+  // A word of the running heads alone is a word of the text, but no term.
+  EXPECT_EQ(occurrences(counts, "chapter"), 0u);
+  const term_counts heads = count_candidates_of("Chapter\nab\fChapter\ncd\f");
+  EXPECT_EQ(occurrences(heads, "chapter"), 0u);
+  EXPECT_EQ(distinct_counted_words(heads), 3u);
+}
+
+// Runs are counted from two occurrences on, or from one on a heading line;
+// a run through a running head is none.
+TEST(TermCounts, RunsOccurTwiceOrOnAHeadingLine) {
+  const term_counts counts = count_candidates_of(
+      "2.1 Page layout\nthe page layout here\nthe wick tube\nand the wick tube\n"
+      "the lone pair here\f");
+  EXPECT_EQ(occurrences(counts, "page layout"), 2u);
+  EXPECT_EQ(figures_of(counts, "page layout").heading, 1u);
+  EXPECT_EQ(occurrences(counts, "wick tube"), 2u);
+  EXPECT_EQ(occurrences(counts, "lone pair"), 0u);
+  const term_counts heading = count_candidates_of("text first\n3.2 Margin notes\nand more\f");
+  EXPECT_EQ(occurrences(heading, "margin notes"), 1u);
 }
 
 TEST(TermCounts, LastPageWithoutCountedWordsIsNoPage) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "term_features.h"
+#include "term_model.h"
 #include "test_terms.h"
 
 namespace termsift {
@@ -89,58 +91,11 @@ TEST(TermRanking, CodeAndTextOutsideRunningTextGoDown) {
   EXPECT_LT(place_of(terms, "offset"), place_of(terms, "width=height"));
 }
 
-TEST(TermRanking, RunsComeAfterTheFirstHundredWords) {
-  // 120 words of three occurrences each, cut apart by commas, and one run
-  // seen on eight pages.
-  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
-    std::string extra = p % 5 == 0 ? "page layout in the text\n" : "";
-    for (int w = 0; w < 120; ++w) {
-      if (w % 13 != p % 13) continue;
-      extra += 'k';
-      extra += static_cast<char>('a' + w % 26);
-      extra += static_cast<char>('a' + w / 26);
-      extra += ", ";
-    }
-    return extra;
-  }));
-  const auto first_run = std::find_if(terms.begin(), terms.end(), [](const std::string& term) {
-    return term.find(' ') != std::string::npos;
-  });
-  EXPECT_EQ(first_run - terms.begin(), 100);
-  EXPECT_NE(place_of(terms, "page layout"), -1);
-  EXPECT_GT(terms.size(), 120u);
-}
-
 TEST(TermRanking, NumberWordsAndFunctionWordsGoDown) {
   const std::vector<std::string> terms =
       ranked_terms(book(40, [](int p) { return p % 5 == 0 ? "three whereas caption " : ""; }));
   EXPECT_LT(place_of(terms, "caption"), place_of(terms, "three"));
   EXPECT_LT(place_of(terms, "caption"), place_of(terms, "whereas"));
-}
-
-TEST(TermRanking, AdverbsAndParticiplesGoDown) {
-  // The same counts on the same pages, each word on its own line in
-  // running text.
-  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
-    return p % 5 == 0 ? std::string("the caption.\nthe specified.\nthe manually.") : std::string();
-  }));
-  ASSERT_NE(place_of(terms, "manually"), -1);
-  EXPECT_LT(place_of(terms, "caption"), place_of(terms, "specified"));
-  EXPECT_LT(place_of(terms, "specified"), place_of(terms, "manually"));
-}
-
-TEST(TermRanking, RunningHeadsGiveNoEvidence) {
-  // "floats" stands only in the running head of pages 10 to 19.
-  const std::vector<std::string> terms =
-      ranked_terms(book(40, [](int p) { return p % 5 == 0 ? "caption " : ""; }));
-  std::string text;
-  for (int p = 0; p < 40; ++p) {
-    text += (p >= 10 && p < 20 ? "Chapter 2: Floats\n" : "") + page(p, p % 5 == 0 ? "caption" : "");
-  }
-  const std::vector<std::string> with_heads = ranked_terms(text);
-  ASSERT_NE(place_of(with_heads, "floats"), -1);
-  EXPECT_LT(place_of(with_heads, "caption"), place_of(with_heads, "floats"));
-  EXPECT_EQ(place_of(terms, "floats"), -1);
 }
 
 TEST(TermRanking, HeadingsRaiseTheirWords) {
@@ -159,13 +114,71 @@ TEST(TermRanking, TermsOfSeveralWordsAreListed) {
   EXPECT_EQ(place_of(terms, "of contents"), -1);
 }
 
-TEST(TermRanking, EqualScoresInByteOrderAndTopCaps) {
-  const std::string text = book(40, [](int p) { return p % 8 == 0 ? "beta alpha " : ""; });
-  const std::vector<std::string> terms = ranked_terms(text);
-  ASSERT_NE(place_of(terms, "alpha"), -1);
-  EXPECT_EQ(place_of(terms, "beta"), place_of(terms, "alpha") + 1);
+TEST(TermRanking, TheListGoesByTheModelThenByBytesAndTopCutsIt) {
+  const std::string text = book(40, [](int p) {
+    std::string extra = p % 8 == 0 ? "beta alpha " : "";
+    if (p == 3) extra += "2.1 Page layout\nthe page layout ";
+    return extra;
+  });
+  const term_counts counts = testing::count_candidates_of(text);
+  const std::vector<candidate> terms = rank_candidates(counts, 100000);
+  const term_features features(counts);
+  ASSERT_EQ(terms.size(), features.terms().size());
+  for (std::size_t i = 1; i < terms.size(); ++i) {
+    const candidate& a = terms[i - 1];
+    const candidate& b = terms[i];
+    EXPECT_TRUE(a.sum > b.sum || (a.sum == b.sum && a.text < b.text)) << a.text << " " << b.text;
+  }
+  // alpha and beta have the same figures and features but their bytes.
+  const std::vector<std::string> texts = ranked_terms(text);
+  ASSERT_NE(place_of(texts, "alpha"), -1);
+  EXPECT_EQ(place_of(texts, "beta"), place_of(texts, "alpha") + 1);
+  for (const candidate& term : terms) {
+    EXPECT_GT(term.score, 0.0);
+    EXPECT_LT(term.score, 1.0);
+  }
   EXPECT_EQ(ranked_terms(text, 1).size(), 1u);
-  EXPECT_EQ(ranked_terms(text, 2), std::vector<std::string>(terms.begin(), terms.begin() + 2));
+  EXPECT_EQ(ranked_terms(text, 7), std::vector<std::string>(texts.begin(), texts.begin() + 7));
+}
+
+TEST(TermRanking, EveryWordIsACandidateRunsTwiceOrOnAHeading) {
+  const std::vector<std::string> terms = ranked_terms(
+      "2.1 Margin notes\nthe wick tube\nand the wick tube\nthe lone pair\nChapter heads\f"
+      "a page\nChapter heads\f");
+  for (const char* term : {"margin notes", "wick tube", "lone", "pair", "margin", "page"}) {
+    EXPECT_NE(place_of(terms, term), -1) << term;
+  }
+  EXPECT_EQ(place_of(terms, "lone pair"), -1);
+  // Running heads make no candidate.
+  EXPECT_EQ(place_of(terms, "chapter"), -1);
+  EXPECT_EQ(place_of(terms, "chapter heads"), -1);
+}
+
+// The trees of a model table: a walk to a leaf in each, their sum, and the
+// offset of runs.
+TEST(TermModel, SumsTheLeavesOfEveryTreeAndLiftsRuns) {
+  const model_node nodes[] = {
+      {1, 1, 2, 1.5},    // tree 0: occurrences at most 1.5?
+      {-1, 0, 0, -1.0},  //   yes
+      {4, 3, 4, 0.25},   //   no: idf at most 0.25?
+      {-1, 0, 0, 2.0},
+      {-1, 0, 0, 3.0},
+      {-1, 0, 0, 0.5},  // tree 1: one leaf
+  };
+  const std::uint32_t starts[] = {0, 5};
+  const model_table model = {nodes, starts, 2, 0.1, 0.7};
+  feature_vector v{};
+  v[0] = 1;
+  v[1] = 1.5;
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 - 1.0 + 0.5);
+  v[1] = 2;
+  v[4] = 0.25;
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 + 2.0 + 0.5);
+  v[4] = 0.3;
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 + 3.0 + 0.5);
+  v[0] = 2;  // a run of two words
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 + 3.0 + 0.5 + 0.7);
+  EXPECT_EQ(kFeatureNames.size(), kFeatureCount);
 }
 
 TEST(TermRanking, SpellingsAreTheMostFrequentOfEachWord) {

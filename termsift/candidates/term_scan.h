@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -69,6 +70,10 @@ inline constexpr std::size_t kLineKeep = 256;
 // The end of input ends the last line when it has bytes, but no page: the
 // caller knows that the reading has ended.
 //   void on_block(const char* data, std::size_t size);   (optional) every block as read
+//   void on_line_at(std::uint64_t offset, std::string_view kept, std::size_t size);
+//                                                         (optional) in place of on_line,
+//                                                         with the offset of the line's
+//                                                         first byte in the text read
 
 namespace detail {
 
@@ -78,6 +83,8 @@ struct term_scan_state {
   std::string word;  // the start of a raw word that runs over a block end
   std::string line;  // the kept start of the current line
   std::size_t line_size = 0;
+  std::uint64_t offset = 0;      // bytes of the blocks before the current one
+  std::uint64_t line_start = 0;  // offset of the current line's first byte
   std::size_t gap = 2;    // white-space bytes since the last raw word; 2 at a page start
   bool after_cr = false;  // the last byte was a CR
   bool sentence_end = true;
@@ -209,7 +216,11 @@ void end_line(term_scan_state& state, std::string_view kept, std::size_t size, S
     --size;
     if (kept.size() > size) kept = kept.substr(0, size);
   }
-  sink.on_line(kept, size);
+  if constexpr (requires { sink.on_line_at(state.line_start, kept, size); }) {
+    sink.on_line_at(state.line_start, kept, size);
+  } else {
+    sink.on_line(kept, size);
+  }
   state.line.clear();
   state.line_size = 0;
 }
@@ -265,6 +276,7 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
     state.word.append(data, i);
     if (i == n) {
       keep_line(n);
+      state.offset += n;
       return;
     }
     report_any_word<kUnicode>(state, state.word, sink);
@@ -297,6 +309,7 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
         end_line(state, sink);
       }
       line_start = i;
+      state.line_start = state.offset + i;
       state.after_cr = false;
       if (c == page_text::kFormfeed) {
         sink.on_page_end();
@@ -309,6 +322,7 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
     state.after_cr = c == '\r';
   }
   keep_line(n);
+  state.offset += n;
 }
 
 }  // namespace detail

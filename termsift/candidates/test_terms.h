@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "term_counts.h"
+#include "running_heads.h"
 #include "term_ranking.h"
 #include "test_input.h"
 
@@ -19,9 +20,11 @@ namespace termsift::testing {
 inline term_counts count_candidates_of(const std::string& text,
                                        std::size_t block_size = page_text::kBlockSize) {
   const page_text::testing::test_input input(text);
+  page_text::byte_spans heads;
+  page_text::find_running_heads(input.fd(), {}, heads, block_size);
+  ::lseek(input.fd(), 0, SEEK_SET);
   run_filter filter(text.size());
-  running_heads heads;
-  count_runs(input.fd(), filter, heads, block_size);
+  count_runs(input.fd(), filter, block_size);
   ::lseek(input.fd(), 0, SEEK_SET);
   term_counts counts;
   count_terms(input.fd(), filter, heads, true, counts, block_size);
