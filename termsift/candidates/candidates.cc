@@ -80,13 +80,13 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
     start = 0;
     if (::lseek(fd, 0, SEEK_SET) != 0) return candidates_read::copy_failed;
   }
-  // A counter for every byte of text (a quarter of its size in memory)
-  // keeps the runs that pass the filter without three occurrences few: a
-  // few in a thousand of the distinct runs (see run_filter.h).
+  // Two counters for every byte of text (half its size in memory) keep the
+  // runs that pass the filter without two occurrences few (see
+  // run_filter.h).
   std::uint64_t counters = 0;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > start) {
-    counters = static_cast<std::uint64_t>(info.st_size - start);
+    counters = 2 * static_cast<std::uint64_t>(info.st_size - start);
   }
   page_text::byte_spans heads;
   const page_text::read_status found =

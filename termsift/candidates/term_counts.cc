@@ -65,9 +65,14 @@ struct term_counting_sink {
   std::uint64_t page = 0;
   bool page_counted = false;
   std::size_t next_head = 0;  // the first of `heads` that may begin at a later line
+  // The number of the current line (or piece of a long line), and the kinds
+  // of the last lines, by number: a run reaches back over three lines at most.
+  std::uint32_t line_number = 0;
+  line_kind recent_kinds[kMaxRunWords] = {};
 
   void on_word(const raw_word& raw) {
     run_word word = make_run_word(raw, line_keys, buffer, rules);
+    word.line = line_number;
     if (word.countable) {
       counts.stems.prefetch(word.key);
       // A spelling other than the token: capitals, or a form that the
@@ -83,6 +88,8 @@ struct term_counting_sink {
           filter.prefetch(hash);
           word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
           word.run_hashes[count - 2] = hash;
+          word.back_lines[count - 2] =
+              static_cast<std::uint8_t>(line_number - ahead.last(count)->line);
         });
     line.push_back(word);
     if (line.size() >= kLongLine) count_line(line_kind::text);
@@ -231,6 +238,22 @@ struct term_counting_sink {
   // Counts the words of the line, of kind `kind`. The words of a running
   // head count only as words of the text (for the window test); they are
   // no occurrence of any term and end every run.
+  // True when a line of kind `kind` (the current one) or one of the
+  // `back` lines before it is a heading line.
+  bool touches_heading(line_kind kind, std::uint8_t back) const {
+    if (kind == line_kind::heading) return true;
+    for (std::uint32_t i = 1; i <= back; ++i) {
+      if (recent_kinds[(line_number - i) % kMaxRunWords] == line_kind::heading) return true;
+    }
+    return false;
+  }
+
+  // Ends the current line, of kind `kind`, for touches_heading.
+  void end_line_number(line_kind kind) {
+    recent_kinds[line_number % kMaxRunWords] = kind;
+    ++line_number;
+  }
+
   void count_line(line_kind kind, bool running_head = false) {
     if (running_head) {
       for (run_word& word : line) {
@@ -245,6 +268,7 @@ struct term_counting_sink {
       pending_spellings.clear();
       line.clear();
       line_keys.clear();
+      end_line_number(line_kind::furniture);
       return;
     }
     bool prose = false;
@@ -258,9 +282,13 @@ struct term_counting_sink {
     // line: the stems' figures, then the slots of the runs that pass.
     for (run_word& word : line) {
       for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
-        // A run passes when it may occur twice, and on a heading line always.
+        // A run passes when it may occur twice, and always when a word of
+        // it stands on a heading line (it is a candidate then), so that
+        // every candidate is counted whatever the filter's counters share.
         if ((word.runs & 1u << k) == 0) continue;
-        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2) continue;
+        if (!touches_heading(kind, word.back_lines[k]) && filter.count(word.run_hashes[k]) < 2) {
+          continue;
+        }
         word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
         if (!counts.run_slots.empty()) {
           __builtin_prefetch(&counts.run_slots[word.run_hashes[k] & (counts.run_slots.size() - 1)]);
@@ -281,6 +309,7 @@ struct term_counting_sink {
     }
     line.clear();
     line_keys.clear();
+    end_line_number(kind);
   }
 };
 

@@ -129,6 +129,25 @@ TEST(TermCounts, RunsOccurTwiceOrOnAHeadingLine) {
   EXPECT_EQ(occurrences(heading, "margin notes"), 1u);
 }
 
+// A run with a word on a heading line is counted whatever the filter lets
+// through, so that which candidates there are does not hang on the runs
+// that share the filter's counters: here the filter has counted nothing.
+TEST(TermCounts, RunsOnHeadingLinesNeedNoFilter) {
+  const std::string text =
+      "text first\n3.2 Margin notes\nand more\n4.1 Page\nlayout rules\nwick tube\f";
+  const page_text::testing::test_input input(text);
+  const run_filter empty(text.size());
+  term_counts counts;
+  ASSERT_EQ(count_terms(input.fd(), empty, page_text::byte_spans(), false, counts),
+            page_text::read_status::ok);
+  EXPECT_EQ(occurrences(counts, "margin notes"), 1u);
+  EXPECT_EQ(occurrences(counts, "page layout"), 1u);  // from the heading line into the next
+  EXPECT_EQ(figures_of(counts, "page layout").heading, 1u);
+  EXPECT_EQ(occurrences(counts, "page layout rules"), 1u);
+  EXPECT_EQ(occurrences(counts, "layout rules"), 0u);
+  EXPECT_EQ(occurrences(counts, "wick tube"), 0u);
+}
+
 TEST(TermCounts, LastPageWithoutCountedWordsIsNoPage) {
   EXPECT_EQ(count_candidates_of("a b c\fx y\f").page_count, 2u);
   EXPECT_EQ(count_candidates_of("ab\f12 .\n").page_count, 1u);

@@ -85,8 +85,8 @@ struct term_scan_state {
   std::size_t line_size = 0;
   std::uint64_t offset = 0;      // bytes of the blocks before the current one
   std::uint64_t line_start = 0;  // offset of the current line's first byte
-  std::size_t gap = 2;    // white-space bytes since the last raw word; 2 at a page start
-  bool after_cr = false;  // the last byte was a CR
+  std::size_t gap = 2;           // white-space bytes since the last raw word; 2 at a page start
+  bool after_cr = false;         // the last byte was a CR
   bool sentence_end = true;
   std::string token;  // the lower-cased token of the word being reported
   // Under the Unicode rules: the forms of the tokens normalised so far.
