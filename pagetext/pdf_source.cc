@@ -199,7 +199,13 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
     reading.status = pdf_status::unreadable;
     return reading;
   }
+  // A document of no pages is a damaged one (a linearized file cut short
+  // opens so): there is nothing of it to read.
   const int pages = document->pages();
+  if (pages <= 0) {
+    reading.status = pdf_status::unreadable;
+    return reading;
+  }
   if (request.text) {
     reading.text_fd = make_text_file();
     if (reading.text_fd < 0) {
