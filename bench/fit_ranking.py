@@ -23,7 +23,8 @@ writes those held-out lists (NAME.txt, best first). --write fits on every
 book and writes the model's table, as C++, to MODEL.cc. --drop leaves
 features out (by name, or a family: see FAMILIES). --param sets a
 parameter of the trees (see PARAMS) for a trial. --quick skips the inner
-choice of the offset and uses the outer one.
+choice of the offset and uses the outer one. --no-figures only writes the
+model (with --write).
 """
 import gzip
 import math
@@ -39,7 +40,7 @@ from sklearn.ensemble import HistGradientBoostingClassifier  # noqa: E402
 BOOKS = ["R-admin", "R-data", "R-exts", "R-lang", "asymptote", "genealogytree", "learning"]
 PEERS = ["retext-kw", "retext-kp", "rakejs", "noderake", "kwx", "kwx-chain"]
 KS = [100, 500, 1000, "index", 2000]
-PARAMS = dict(max_iter=150, learning_rate=0.08, max_leaf_nodes=15, min_samples_leaf=40,
+PARAMS = dict(max_iter=150, learning_rate=0.08, max_leaf_nodes=15, max_depth=6, min_samples_leaf=80,
               l2_regularization=1.0, random_state=0)
 OFFSETS = [x / 4 for x in range(-4, 17)]
 FAMILIES = {
@@ -53,6 +54,8 @@ FAMILIES = {
                      "bytes", "plural_share"],
     "runs": ["inside_longer", "in_runs", "cohesion_rare", "cohesion_freq", "rarer_end",
              "stop_inside", "association", "repeated"],
+    "typography": ["typography", "mono_share", "bold_share", "italic_share", "larger_share",
+                   "outline"],
 }
 
 
@@ -63,23 +66,33 @@ def load_score(bench):
     return score
 
 
+def read_features(path):
+    with open(path, "rb") as f:
+        header = f.readline().rstrip(b"\n").split(b"\t")
+        names = [h.decode() for h in header[2:]]
+        terms, rows = [], []
+        for line in f:
+            parts = line.rstrip(b"\n").split(b"\t")
+            terms.append(parts[0])
+            rows.append([float(x) for x in parts[2:]])
+    return names, terms, np.array(rows, dtype=np.float64)
+
+
 class Book:
     def __init__(self, name, bench, features, score):
         body = os.path.join(bench, "books", name, "body.txt.gz")
         self.name = name
         self.gold = score.Gold(score.read_gold(os.path.join(bench, "books", name, "gold.tsv")),
                                score.body_counts(score.read_body(body)))
-        with open(os.path.join(features, name + ".tsv"), "rb") as f:
-            header = f.readline().rstrip(b"\n").split(b"\t")
-            self.names = [h.decode() for h in header[2:]]
-            terms, rows = [], []
-            for line in f:
-                parts = line.rstrip(b"\n").split(b"\t")
-                terms.append(parts[0])
-                rows.append([float(x) for x in parts[2:]])
-        self.terms = terms
-        self.x = np.array(rows, dtype=np.float64)
-        self.keys = [tuple(score.words_of(t)) for t in terms]
+        self.names, self.terms, self.x = read_features(os.path.join(features, name + ".tsv"))
+        # The same book read from its PDF: the same terms (the page text is
+        # the same), with its typography.
+        self.xp = None
+        pdf = os.path.join(features, name + ".pdf.tsv")
+        if os.path.exists(pdf):
+            _, terms, self.xp = read_features(pdf)
+            assert terms == self.terms, "%s: the PDF's terms differ from the text's" % name
+        self.keys = [tuple(score.words_of(t)) for t in self.terms]
         self.y = np.array([1 if self.positive(k) else 0 for k in self.keys])
         self.run = self.x[:, self.names.index("size")] > 1
 
@@ -118,10 +131,24 @@ def figures_of(gold, cands):
     return out
 
 
+def versions(book):
+    """The feature matrices of a book: from its text, and from its PDF when
+    there is one."""
+    return [book.x] if book.xp is None else [book.x, book.xp]
+
+
 def fit(books, columns):
-    x = np.vstack([b.x[:, columns] for b in books])
-    y = np.concatenate([b.y for b in books])
-    w = np.concatenate([np.full(len(b.y), 1.0 / len(b.y)) for b in books])
+    """Trees fitted on `books`, each weighing the same; a book with a PDF
+    weighs half from its text and half from its PDF."""
+    xs, ys, ws = [], [], []
+    for b in books:
+        for x in versions(b):
+            xs.append(x[:, columns])
+            ys.append(b.y)
+            ws.append(np.full(len(b.y), 1.0 / len(b.y) / len(versions(b))))
+    x = np.vstack(xs)
+    y = np.concatenate(ys)
+    w = np.concatenate(ws)
     w *= len(y) / w.sum()
     model = HistGradientBoostingClassifier(**PARAMS)
     model.fit(x, y, sample_weight=w)
@@ -129,20 +156,23 @@ def fit(books, columns):
 
 
 def raw_sums(model, book, columns):
-    return model.decision_function(book.x[:, columns])
+    """The model's sums for each version of `book` (text, then PDF)."""
+    return [model.decision_function(x[:, columns]) for x in versions(book)]
 
 
 MULTI_FLOOR = 0.22  # recall_multi at 1000 to keep: the target of 0.20 and a margin
 
 
 def best_offset(sums_by_book, books):
+    # `sums_by_book`: for each book, the sums of each of its versions; the
+    # figures are averaged over all versions of all books.
     """The run offset that recalls the most headings at the three list
     lengths (1000, the index's size, 2000), among those that keep
     recall_multi at 1000 at MULTI_FLOOR or more on `books`; when none does,
     the one with the highest recall_multi."""
     best, best_key = 0.0, None
     for off in OFFSETS:
-        figs = [b.figures(s + off * b.run) for b, s in zip(books, sums_by_book)]
+        figs = [b.figures(s + off * b.run) for b, sums in zip(books, sums_by_book) for s in sums]
         multi = np.mean([f[1000][2] for f in figs])
         heads = np.mean([f[1000][0] + f["index"][0] + f[2000][0] for f in figs])
         key = (1, heads) if multi >= MULTI_FLOOR else (0, multi)
@@ -151,7 +181,16 @@ def best_offset(sums_by_book, books):
     return best
 
 
+BASELINES = {}
+
+
 def baseline_figures(bench, book, score, kind):
+    if (book.name, kind) not in BASELINES:
+        BASELINES[book.name, kind] = compute_baseline(bench, book, score, kind)
+    return BASELINES[book.name, kind]
+
+
+def compute_baseline(bench, book, score, kind):
     if kind == "tfidf":
         import subprocess
         body = os.path.join(bench, "books", book.name, "body.txt.gz")
@@ -180,27 +219,30 @@ def baseline_figures(bench, book, score, kind):
 
 
 def write_model(path, model, columns, names, offset, command):
-    preds = model._predictors
-    nodes, starts = [], []
-    for stage in preds:
+    nodes, trees = [], []
+    for stage in model._predictors:
         tree = stage[0].nodes
-        starts.append(len(nodes))
-        for n in tree:
+        start = len(nodes)
+        depth = 0
+        for k, n in enumerate(tree):
             if n["is_leaf"]:
-                nodes.append((-1, 0, 0, float(n["value"])))
+                # A leaf sends every vector to itself (term_model.h).
+                nodes.append((0, k, k, float(n["value"])))
+                depth = max(depth, int(n["depth"]))
             else:
                 nodes.append((columns[int(n["feature_idx"])], int(n["left"]), int(n["right"]),
                               float(n["num_threshold"])))
+        trees.append((start, depth))
     baseline = float(np.ravel(model._baseline_prediction)[0])
     with open(path, "w") as f:
         f.write("// Generated by bench/fit_ranking.py; do not edit. Regenerate with\n")
         f.write("//   %s\n" % command)
+        f.write("// (DIR: the books' PDFs, from the index bench's get_pdfs.sh)\n")
         f.write("// Gradient-boosted trees fitted on the index bench's seven books: %d trees,\n"
-                % len(starts))
+                % len(trees))
         f.write("// %d nodes; features by name:\n" % len(nodes))
-        used = sorted({c for c in columns})
         line = "//  "
-        for c in used:
+        for c in sorted(set(columns)):
             item = " %d %s" % (c, names[c])
             if len(line) + len(item) > 98:
                 f.write(line + "\n")
@@ -212,17 +254,17 @@ def write_model(path, model, columns, names, offset, command):
         f.write("const model_node kNodes[] = {\n")
         for feat, left, right, value in nodes:
             f.write("    {%d, %d, %d, %r},\n" % (feat, left, right, value))
-        f.write("};\n\nconst std::uint32_t kTreeStarts[] = {\n")
-        for i in range(0, len(starts), 12):
-            f.write("    " + ", ".join(str(s) for s in starts[i:i + 12]) + ",\n")
+        f.write("};\n\nconst model_tree kTrees[] = {\n")
+        for i in range(0, len(trees), 8):
+            f.write("    " + ", ".join("{%d, %d}" % t for t in trees[i:i + 8]) + ",\n")
         f.write("};\n// clang-format on\n\n}  // namespace\n\n")
-        f.write("const model_table kTermModel = {kNodes, kTreeStarts, %d, %r, %r};\n\n"
-                % (len(starts), baseline, offset))
+        f.write("const model_table kTermModel = {kNodes, kTrees, %d, %r, %r};\n\n"
+                % (len(trees), baseline, offset))
         f.write("}  // namespace termsift\n")
 
 
 def main(argv):
-    args, write, lists, drop, quick = [], None, None, [], False
+    args, write, lists, drop, quick, figures_too = [], None, None, [], False, True
     i = 0
     while i < len(argv):
         a = argv[i]
@@ -238,6 +280,8 @@ def main(argv):
             PARAMS[key] = float(value) if "." in value else int(value)
         elif a == "--quick":
             quick = True
+        elif a == "--no-figures":
+            figures_too = False
         elif a in ("-h", "--help"):
             print(__doc__); return 0
         else:
@@ -263,7 +307,7 @@ def main(argv):
     offsets = {}
     for b in books:
         train = [o for o in books if o is not b]
-        if quick:
+        if quick or not figures_too:
             offsets[b.name] = None
             continue
         # The offset for book b, from held-out sums of its training books
@@ -276,21 +320,29 @@ def main(argv):
     if quick:
         off = best_offset([held[b.name] for b in books], books)
         offsets = {b.name: off for b in books}
-    rows = {}
-    for b in books:
-        sums = held[b.name] + offsets[b.name] * b.run
-        rows[b.name] = b.figures(sums)
-        if lists:
-            os.makedirs(lists, exist_ok=True)
-            with open(os.path.join(lists, b.name + ".txt"), "wb") as f:
-                for i in b.ranked(sums)[:3000]:
-                    f.write(b.terms[i] + b"\n")
-    report(books, rows, offsets, bench, score)
+    rows, pdf_rows = {}, {}
+    for b in books if figures_too else []:
+        for v, sums in enumerate(held[b.name]):
+            sums = sums + offsets[b.name] * b.run
+            (pdf_rows if v == 1 else rows)[b.name] = b.figures(sums)
+            if lists:
+                os.makedirs(lists, exist_ok=True)
+                suffix = ".pdf.txt" if v == 1 else ".txt"
+                with open(os.path.join(lists, b.name + suffix), "wb") as f:
+                    for i in b.ranked(sums)[:3000]:
+                        f.write(b.terms[i] + b"\n")
+    if figures_too:
+        print("== from the page text")
+        report(books, rows, offsets, bench, score)
+    if figures_too and len(pdf_rows) == len(books):
+        print("\n== from the PDFs")
+        report(books, pdf_rows, offsets, bench, score)
 
     if write:
         final_offset = best_offset([held[b.name] for b in books], books)
         model = fit(books, columns)
-        command = "bench/fit_ranking.sh" + ((" --drop " + ",".join(drop)) if drop else "")
+        command = "BENCH_PDFS=DIR bench/fit_ranking.sh" + (
+            (" --drop " + ",".join(drop)) if drop else "")
         write_model(write, model, columns, names, final_offset, command)
         print("wrote %s: offset for runs %.2f" % (write, final_offset))
     return 0

@@ -4,8 +4,10 @@
 #   bench/fit_ranking.sh [--lists DIR] [--drop NAME,...]
 #
 # Builds bench/term_features (Release, in BENCH_BUILD_DIR, default
-# build/bench), writes the features of every book's page text to
-# BENCH_DIR/features (default build/bench/features), prints the
+# build/bench), writes the features of every book's page text, and of its
+# PDF where BENCH_PDFS (default INDEX_BENCH/pdf, where the bench's
+# get_pdfs.sh puts them) holds NAME.pdf, to BENCH_DIR/features (default
+# build/bench/features), prints the
 # leave-one-book-out figures of bench/fit_ranking.py against tf-idf,
 # frequency and the peers, and regenerates termsift/candidates/
 # term_model_table.cc from a model fitted on all the books. Extra arguments
@@ -17,6 +19,7 @@ SCRIPT=bench/fit_ranking.sh
 . "$(dirname "$0")/common.sh"
 bench=${INDEX_BENCH:-$root/../shared/index-bench}
 out=${BENCH_DIR:-$build}/features
+pdfs=${BENCH_PDFS:-$bench/pdf}
 require_tools python3
 [ -f "$bench/score.py" ] || fail "no index bench at $bench (set INDEX_BENCH)"
 /usr/bin/python3 -c 'import sklearn' 2>/dev/null ||
@@ -31,6 +34,12 @@ for dir in "$bench"/books/*/; do
   book=$(basename "$dir")
   gzip -dc "$dir/body.txt.gz" > "$out/$book.txt"
   "$build/bench/term_features" "$out/$book.txt" > "$out/$book.tsv"
+  if [ -f "$pdfs/$book.pdf" ]; then
+    "$build/bench/term_features" "$pdfs/$book.pdf" > "$out/$book.pdf.tsv"
+  else
+    rm -f "$out/$book.pdf.tsv"
+    say "== no $pdfs/$book.pdf: $book from its page text only" >&2
+  fi
 done
 /usr/bin/python3 "$root/bench/fit_ranking.py" "$bench" "$out" \
   --write "$root/termsift/candidates/term_model_table.cc" "$@"

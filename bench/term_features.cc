@@ -3,10 +3,13 @@
 // (bench/fit_ranking.py):
 //
 //   term_features PAGE_TEXT > features.tsv
+//   term_features BOOK.pdf > features.tsv      (with the PDF's typography)
 //
 // A title line "term", "model" and the feature names, then one line per
 // candidate term: the term as the report prints it, the probability that the
 // model in the program gives it, and its features, tab-separated.
+#include "term_features.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,12 +17,13 @@
 
 #include "candidates.h"
 #include "fd_io.h"
-#include "term_features.h"
+#include "jobs.h"
+#include "page_input.h"
 #include "term_model.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fputs("usage: term_features PAGE_TEXT\n", stderr);
+    std::fputs("usage: term_features PAGE_TEXT|BOOK.pdf\n", stderr);
     return 1;
   }
   const page_text::unique_fd fd(::open(argv[1], O_RDONLY));
@@ -27,13 +31,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "term_features: cannot open %s\n", argv[1]);
     return 1;
   }
+  const page_text::page_input input = page_text::open_page_input(
+      fd.get(), argv[1], {.typography = true, .jobs = page_text::usable_processors()});
+  std::vector<std::string> titles;
+  for (const page_text::outline_item& item : input.typography.outline) titles.push_back(item.title);
   termsift::term_counts counts;
-  if (termsift::count_candidate_terms(fd.get(), "", termsift::byte_term_rules(), false, counts) !=
-      termsift::candidates_read::ok) {
+  if ((input.is_pdf && input.pdf != page_text::pdf_status::ok) ||
+      termsift::count_candidate_terms(input.fd, input.lead, termsift::byte_term_rules(), false,
+                                      counts, titles) != termsift::candidates_read::ok) {
     std::fprintf(stderr, "term_features: cannot read %s\n", argv[1]);
     return 1;
   }
-  const termsift::term_features features(counts);
+  const page_text::term_typography styled(input.typography, page_text::word_rules{});
+  const termsift::term_features features(counts, &styled);
   std::fputs("term\tmodel", stdout);
   for (const std::string_view name : termsift::kFeatureNames) {
     std::printf("\t%.*s", static_cast<int>(name.size()), name.data());

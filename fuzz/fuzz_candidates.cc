@@ -9,6 +9,8 @@
 //     byte rules each word is lower-case ASCII letters at both ends, under
 //     the Unicode rules valid UTF-8 that normalising leaves unchanged and
 //     that is its own token, of two characters or more;
+//   - the most probable first, equal ones in byte order, every
+//     probability inside (0, 1); a run occurs twice or on a heading line;
 //   - no line twice; a term of one word occurs at most as often as the
 //     plain counter counts the tokens of its S-stem, and exactly as often
 //     when the text has no running heads (which count for no term); pages,
@@ -128,6 +130,11 @@ void check_report(const report& r, const term_counts& counts, std::uint64_t top,
     }
     FUZZ_CHECK(f.occurrences >= 1 && f.pages >= 1 && f.pages <= f.occurrences);
     FUZZ_CHECK(f.first_page <= f.last_page && f.last_page < counts.page_count);
+    const candidate& term = r.terms[lines];
+    FUZZ_CHECK(term.size == 1 || termsift::is_run_candidate(f));
+    FUZZ_CHECK(term.score > 0 && term.score < 1);
+    FUZZ_CHECK(lines == 0 || r.terms[lines - 1].sum > term.sum ||
+               (r.terms[lines - 1].sum == term.sum && r.terms[lines - 1].text < term.text));
     ++lines;
   }
   FUZZ_CHECK(lines <= top && lines == r.terms.size());

@@ -19,15 +19,11 @@ const std::string kProgram = TERMSIFT_BIN;
 const std::string kLeafcite = LEAFCITE_BIN;
 const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
 
-// The lighthouse text (lighthouse_fixture.h) has six pages and six words of
-// three occurrences or more, and no run of several words that often. By
-// count x ln(6 / pages holding the word), raised by the share of
-// capitals in running text and by the residual idf, and lowered for the
-// occurrences outside running text: beacon and gallery (5 occurrences on 2
-// pages, one capital at a sentence start and one in running text each) tie
-// at 5.037 and stand in byte order; brass (3 on one page) 2.998; signal (4
-// on 2) before lantern (5 on 3) and fog (4 on 4).
-const std::string kCandidates = "#candidates\nbeacon\ngallery\nbrass\nsignal\nlantern\nfog\n\n";
+// The lighthouse text (lighthouse_fixture.h) has six pages. Every word is
+// a candidate, and a run of two occurrences ("brass brass"); the fitted
+// model ranks them (its probabilities are in the --details case below).
+const std::string kCandidates =
+    "#candidates\ngallery\nbeacon\nbrass\nbrass brass\nwick\nsignal\nlantern\ndim\nfog\n\n";
 
 struct fixture_file {
   std::string dir = cli::scratch_dir();
@@ -56,14 +52,14 @@ TEST(CandidatesCli, TopAndDetails) {
     std::vector<std::string> options;
     std::string report;
   } cases[] = {
-      {{"--top=2"}, "#candidates\nbeacon\ngallery\n\n"},
+      {{"--top=2"}, "#candidates\ngallery\nbeacon\n\n"},
       {{"--top=1000000"}, kCandidates},
-      {{"--top=7", "--top=1"}, "#candidates\nbeacon\n\n"},  // the last one counts
+      {{"--top=7", "--top=1"}, "#candidates\ngallery\n\n"},  // the last one counts
       {{"--details", "--top=3"},
        "#candidates\n"
-       "beacon\t5\t2\t1\t3\t5.037\tbeacon\n"
-       "gallery\t5\t2\t2\t5\t5.037\tgallery\n"
-       "brass\t3\t1\t6\t6\t2.998\tbrass\n\n"},
+       "gallery\t5\t2\t2\t5\t0.1336\tgallery\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "beacon\t5\t2\t1\t3\t0.1211\tbeacon\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "brass\t3\t1\t6\t6\t0.0869\tbrass\t0.00\t0.00\t0.00\t0.00\t0\n\n"},
       {{"--", "--details"}, ""},  // "--" ends the options: four arguments
   };
   for (const auto& c : cases) {
@@ -134,14 +130,14 @@ TEST(CandidatesCli, SplitBytesAndStopWords) {
     std::string report;
   } cases[] = {
       {{},
-       "notes\npage_layout\nread\npage_layout notes\nread the page_layout\n"
-       "read the page_layout notes\n"},
+       "page_layout\npage_layout notes\nread the page_layout notes\nread\nnotes\nagain\nhere\n"
+       "there\nread the page_layout\n"},
       {{"--split-at=_"},
-       "layout\nnotes\npage\nread\nlayout notes\npage layout\npage layout notes\n"
-       "read the page\nread the page layout\n"},
-      {{"--stop-words=" + stops}, "page_layout\nthe\nthe page_layout\n"},
+       "layout notes\npage layout\npage layout notes\nread the page\nlayout\npage\nread\nnotes\n"
+       "again\nhere\nthere\nread the page layout\n"},
+      {{"--stop-words=" + stops}, "the page_layout\npage_layout\nthe\nagain\nhere\nthere\n"},
       {{"--stop-words=" + stops, "--split-at=_"},
-       "layout\npage\nthe\npage layout\nthe page\nthe page layout\n"},
+       "the page layout\npage layout\nthe page\nlayout\nthe\npage\nagain\nhere\nthere\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
@@ -154,21 +150,27 @@ TEST(CandidatesCli, SplitBytesAndStopWords) {
   }
 }
 
-// The lines of a candidates report with --details, each without its score
-// (the fifth figure), which the ranking decides: the term, its occurrences,
-// pages, first and last page, and its spelling.
+// The lines of a candidates report with --details, each with only the
+// fields that the counting decides: the term, its occurrences, pages, first
+// and last page, and its spelling (not the score, which the ranking
+// decides, nor the figures after the spelling).
 std::vector<std::string> lines_without_scores(const std::string& report) {
   std::vector<std::string> lines;
   for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos;
        start = end + 1) {
-    std::string line = report.substr(start, end - start);
-    std::size_t tab = 0;
-    for (int i = 0; i < 5 && tab != std::string::npos; ++i) tab = line.find('\t', tab + 1);
-    if (tab != std::string::npos) {
-      const std::size_t spelling = line.find('\t', tab + 1);
-      line.erase(tab, spelling == std::string::npos ? std::string::npos : spelling - tab);
+    const std::string line = report.substr(start, end - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
     }
-    lines.push_back(line);
+    std::string kept = fields[0];
+    for (std::size_t i = 1; i < fields.size() && i <= 6; ++i) {
+      if (i != 5) kept += "\t" + fields[i];
+    }
+    lines.push_back(kept);
   }
   return lines;
 }
@@ -269,7 +271,8 @@ TEST(CandidatesCli, IsAKeywordListForLeafcite) {
   const cli::run_result listed = cli::run(kProgram, {"2", "candidates", text.path});
   const std::string list = cli::write_file(text.dir, "candidates.txt", listed.out);
   const std::string bare =
-      cli::write_file(text.dir, "bare.txt", "beacon\ngallery\nbrass\nsignal\nlantern\nfog\n");
+      cli::write_file(text.dir, "bare.txt",
+                      "gallery\nbeacon\nbrass\nbrass brass\nwick\nsignal\nlantern\ndim\nfog\n");
   const cli::run_result expected = cli::run(kLeafcite, {text.path, bare});
   ASSERT_EQ(expected.status, 0);
   ASSERT_NE(expected.out, "");
@@ -314,7 +317,7 @@ TEST(CandidatesCli, EveryMultiWordTermGetsALineFromLeafcite) {
     const std::string line = listed.out.substr(start, end - start);
     if (line.find(' ') != std::string::npos && line[0] != '#') terms.push_back(line);
   }
-  EXPECT_EQ(terms, (std::vector<std::string>{"table of contents", "page layout"}));
+  EXPECT_EQ(terms, (std::vector<std::string>{"page layout", "table of contents"}));
   for (const std::string& term : terms) {
     EXPECT_NE(references.out.find("\n" + term + ", "), std::string::npos) << term;
   }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -61,7 +62,8 @@ page_text::word_rules finder_rules(const term_rules& rules) {
 }  // namespace
 
 candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
-                                      bool keep_spellings, term_counts& counts) {
+                                      bool keep_spellings, term_counts& counts,
+                                      const std::vector<std::string>& titles) {
   page_text::unique_fd copy;
   off_t start = ::lseek(fd, 0, SEEK_CUR);
   if (start < 0 || !lead.empty()) {
@@ -100,8 +102,9 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
                                                        : status_of(first);
   }
   if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
-  const page_text::read_status second = count_terms(fd, filter, std::move(heads), keep_spellings,
-                                                    counts, page_text::kBlockSize, rules);
+  const run_hash_set outline_runs = runs_of_titles(titles, rules);
+  const page_text::read_status second = count_terms(fd, filter, heads, keep_spellings, counts,
+                                                    page_text::kBlockSize, rules, &outline_runs);
   // A text that cannot be read the second time was read once: its error is
   // a read error, never "unable to open".
   return second == page_text::read_status::ok ? candidates_read::ok : candidates_read::read_error;
@@ -119,6 +122,16 @@ void print_candidates(std::FILE* out, const std::vector<candidate>& terms, bool 
                    static_cast<unsigned long long>(f.first_page + 1),
                    static_cast<unsigned long long>(f.last_page + 1), term.score);
       std::fwrite(term.spelling.data(), 1, term.spelling.size(), out);
+      // The typographic shares, of the occurrences in the page text (at
+      // most 1), and the occurrences in outline titles.
+      const page_text::typographic_counts& t = term.typography;
+      auto share = [&f](std::uint32_t n) {
+        return f.occurrences == 0
+                   ? 0.0
+                   : std::min(1.0, static_cast<double>(n) / static_cast<double>(f.occurrences));
+      };
+      std::fprintf(out, "\t%.2f\t%.2f\t%.2f\t%.2f\t%u", share(t.mono), share(t.bold),
+                   share(t.italic), share(t.larger), static_cast<unsigned>(t.outline));
     }
     std::fputc('\n', out);
   }

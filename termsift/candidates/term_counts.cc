@@ -51,6 +51,7 @@ struct term_counting_sink {
   const run_filter& filter;
   const page_text::byte_spans& heads;
   const term_rules& rules;
+  const run_hash_set* outline_runs;
   bool keep_spellings;
   term_counts& counts;
   line_classifier classifier;
@@ -106,6 +107,10 @@ struct term_counting_sink {
     history.clear();
     ++page;
     page_counted = false;
+  }
+
+  bool in_outline(std::uint64_t hash) const {
+    return outline_runs != nullptr && outline_runs->contains(hash);
   }
 
   std::uint32_t intern(run_word& word) {
@@ -230,6 +235,7 @@ struct term_counting_sink {
           const std::uint64_t hash = word.run_hashes[count - 2];
           const run_link* words = history.last(count);
           run_term& run = find_or_add_run(words, count, hash);
+          if (in_outline(hash)) run.figures.in_outline = true;
           add_occurrence(run.figures, words, count, page);
           add_form(run, words, count);
         });
@@ -286,7 +292,8 @@ struct term_counting_sink {
         // it stands on a heading line (it is a candidate then), so that
         // every candidate is counted whatever the filter's counters share.
         if ((word.runs & 1u << k) == 0) continue;
-        if (!touches_heading(kind, word.back_lines[k]) && filter.count(word.run_hashes[k]) < 2) {
+        if (!touches_heading(kind, word.back_lines[k]) && filter.count(word.run_hashes[k]) < 2 &&
+            !in_outline(word.run_hashes[k])) {
           continue;
         }
         word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
@@ -347,13 +354,15 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
 page_text::read_status count_terms(int fd, const run_filter& filter,
                                    const page_text::byte_spans& heads, bool keep_spellings,
                                    term_counts& counts, std::size_t block_size,
-                                   const term_rules& rules) {
-  term_counting_sink sink{.filter = filter,
-                          .heads = heads,
-                          .rules = rules,
-                          .keep_spellings = keep_spellings,
-                          .counts = counts,
-                          .classifier = line_classifier()};
+                                   const term_rules& rules, const run_hash_set* outline_runs) {
+  term_counting_sink sink{
+      .filter = filter,
+      .heads = heads,
+      .rules = rules,
+      .outline_runs = outline_runs != nullptr && !outline_runs->empty() ? outline_runs : nullptr,
+      .keep_spellings = keep_spellings,
+      .counts = counts,
+      .classifier = line_classifier()};
   const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
   sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "chunked_vector.h"
@@ -65,13 +66,17 @@ struct term_figures {
   term_count capital_in_prose = 0;
   term_count digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
   term_count prose = 0;      // occurrences on a line that holds a stop word (running text)
+  bool in_outline = false;   // (a run) it stands in a title of the PDF's outline
 };
 
-// A run is a candidate when it occurs twice, or once on a heading line; a
-// word when it occurs at all.
+// A run is a candidate when it occurs twice, or once on a heading line or
+// in an outline title; a word when it occurs at all.
 inline bool is_run_candidate(const term_figures& f) {
-  return f.occurrences >= 2 || f.heading > 0;
+  return f.occurrences >= 2 || f.heading > 0 || (f.in_outline && f.occurrences > 0);
 }
+
+// The hashes of runs (run_hash), such as those of a PDF's outline titles.
+using run_hash_set = std::unordered_set<std::uint64_t>;
 
 // A term of one word: a stem, with its figures and the occurrences of each
 // of its forms.
@@ -87,13 +92,14 @@ struct stem_term {
 // first form is the form of its first occurrence; the other forms are in
 // run_forms, and the first form has the occurrences they do not. So it
 // takes 64 bytes, and a chunk of the runs table is two megabytes, one huge
-// page, exactly.
+// page, exactly: the small fields go into the bytes that the figures leave
+// after their last flag.
 struct run_term {
-  std::uint32_t stems[kMaxRunWords] = {};
-  term_figures figures;
-  std::uint32_t more_forms = 0;  // index + 1 into run_forms, 0 for none
+  [[no_unique_address]] term_figures figures;
   std::uint8_t size = 0;
   std::uint8_t first_form = 0;
+  std::uint32_t more_forms = 0;  // index + 1 into run_forms, 0 for none
+  std::uint32_t stems[kMaxRunWords] = {};
 };
 static_assert(sizeof(run_term) == 64);
 
@@ -152,12 +158,20 @@ page_text::read_status count_runs(int fd, run_filter& filter,
 // The second reading of the same text: fills `counts` (which must be empty)
 // using the filter of the first, the running heads `heads` (byte spans of
 // the text read, as find_running_heads gives them), and the same `rules`.
+// The runs of `outline_runs` (when given) are counted from one occurrence
+// on, as those on heading lines are.
 // With `keep_spellings` the spellings with a capital are counted too.
 page_text::read_status count_terms(int fd, const run_filter& filter,
                                    const page_text::byte_spans& heads, bool keep_spellings,
                                    term_counts& counts,
                                    std::size_t block_size = page_text::kBlockSize,
-                                   const term_rules& rules = byte_term_rules());
+                                   const term_rules& rules = byte_term_rules(),
+                                   const run_hash_set* outline_runs = nullptr);
+
+// The runs of the titles `titles`, each title a text of its own, cut by
+// `rules` as the page text is.
+run_hash_set runs_of_titles(const std::vector<std::string>& titles,
+                            const term_rules& rules = byte_term_rules());
 
 // The number of distinct counted words, "STOPWORD" among them: what the
 // window size is tested against, as for every report style.

@@ -127,6 +127,17 @@ TEST(TermCounts, RunsOccurTwiceOrOnAHeadingLine) {
   EXPECT_EQ(occurrences(counts, "lone pair"), 0u);
   const term_counts heading = count_candidates_of("text first\n3.2 Margin notes\nand more\f");
   EXPECT_EQ(occurrences(heading, "margin notes"), 1u);
+  // The runs of outline titles count from one occurrence on: "lone pair"
+  // stands in a title, "the wick" and "pair here" do not (a title's
+  // punctuation cuts its runs as the text's does).
+  const term_counts outlined =
+      count_candidates_of("the lone pair here, the wick\f", page_text::kBlockSize,
+                          {"3 Lone pairs", "Wick. Tube", "pair here"});
+  EXPECT_EQ(occurrences(outlined, "lone pair"), 1u);
+  EXPECT_TRUE(figures_of(outlined, "lone pair").in_outline);
+  EXPECT_TRUE(is_run_candidate(figures_of(outlined, "lone pair")));
+  EXPECT_EQ(occurrences(outlined, "pair here"), 1u);
+  EXPECT_EQ(occurrences(outlined, "the wick"), 0u);
 }
 
 // A run with a word on a heading line is counted whatever the filter lets

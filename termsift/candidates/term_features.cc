@@ -8,13 +8,14 @@
 namespace termsift {
 
 const std::array<std::string_view, kFeatureCount> kFeatureNames = {
-    "size",          "occurrences",    "pages",        "page_share",    "idf",
-    "tfidf",         "clustering",     "density",      "spread",        "heading",
-    "heading_share", "contents_share", "capital_mid",  "capital_start", "digit_cut",
-    "prose_share",   "function_word",  "number_word",  "two_letters",   "ends_ly",
-    "ends_ed",       "code",           "bytes",        "plural_share",  "inside_longer",
-    "in_runs",       "cohesion_rare",  "cohesion_freq", "rarer_end",    "stop_inside",
-    "association",   "repeated",       "document_pages"};
+    "size",          "occurrences",    "pages",          "page_share",    "idf",
+    "tfidf",         "clustering",     "density",        "spread",        "heading",
+    "heading_share", "contents_share", "capital_mid",    "capital_start", "digit_cut",
+    "prose_share",   "function_word",  "number_word",    "two_letters",   "ends_ly",
+    "ends_ed",       "code",           "bytes",          "plural_share",  "inside_longer",
+    "in_runs",       "cohesion_rare",  "cohesion_freq",  "rarer_end",     "stop_inside",
+    "association",   "repeated",       "document_pages", "typography",    "mono_share",
+    "bold_share",    "italic_share",   "larger_share",   "outline"};
 
 namespace {
 
@@ -38,7 +39,9 @@ double share(std::uint64_t part, std::uint64_t whole) {
 
 }  // namespace
 
-term_features::term_features(const term_counts& counts) : counts_(counts) {
+term_features::term_features(const term_counts& counts,
+                             const page_text::term_typography* typography)
+    : counts_(counts), typography_(typography) {
   const std::size_t stems = counts.stem_terms.size();
   word_forms_.assign(stems, 0);
   for (std::uint32_t stem = 0; stem < stems; ++stem) {
@@ -220,7 +223,25 @@ feature_vector term_features::of(term_ref term) const {
     v[i++] = run.stems[0] == run.stems[run.size - 1] ? 1 : 0;
   }
   v[i++] = std::log(pages);
+  const page_text::typographic_counts t = typography_of(term);
+  v[i++] = typography_ == nullptr || typography_->empty() ? 0 : 1;
+  // A share above 1 (a term counted in more styled words than in the page
+  // text, where the two cut words apart differently) is 1.
+  v[i++] = std::min(1.0, share(t.mono, f.occurrences));
+  v[i++] = std::min(1.0, share(t.bold, f.occurrences));
+  v[i++] = std::min(1.0, share(t.italic, f.occurrences));
+  v[i++] = std::min(1.0, share(t.larger, f.occurrences));
+  v[i++] = std::log1p(static_cast<double>(t.outline));
   return v;
+}
+
+page_text::typographic_counts term_features::typography_of(term_ref term) const {
+  if (typography_ == nullptr || typography_->empty()) return {};
+  std::string key;
+  for (std::uint32_t k = 0; k < size(term); ++k) {
+    page_text::append_to_term_key(key, token_of(counts_, stem_at(term, k), form_at(term, k)));
+  }
+  return typography_->counts(key);
 }
 
 }  // namespace termsift

@@ -33,6 +33,10 @@
 //                   more often the end words stand together than chance;
 //                   whether it ends in its first word ("brass brass")
 //   document        ln(document pages)
+//   typography      (from a PDF; 0 for page text) whether the input has
+//                   typography at all; the shares of its occurrences set in
+//                   a code font, bold, italic and larger than the body; and
+//                   ln(1 + its occurrences in outline titles)
 #ifndef TERMSIFT_TERM_FEATURES_H_
 #define TERMSIFT_TERM_FEATURES_H_
 
@@ -44,10 +48,11 @@
 #include <vector>
 
 #include "term_counts.h"
+#include "term_typography.h"
 
 namespace termsift {
 
-inline constexpr std::size_t kFeatureCount = 33;
+inline constexpr std::size_t kFeatureCount = 39;
 
 // The names of the features, in vector order: the column titles of the
 // bench tool and the fitting script.
@@ -63,7 +68,10 @@ struct term_ref {
 
 class term_features {
  public:
-  explicit term_features(const term_counts& counts);
+  // The features of the terms of `counts`, with the typographic counts of
+  // `typography` (a PDF's; none for page text). Both must outlive this.
+  explicit term_features(const term_counts& counts,
+                         const page_text::term_typography* typography = nullptr);
 
   // Every candidate term: the words that occur outside running heads, and
   // the runs that are candidates (is_run_candidate), words first.
@@ -71,6 +79,9 @@ class term_features {
 
   // The features of `term`.
   feature_vector of(term_ref term) const;
+
+  // The typographic counts of `term`.
+  page_text::typographic_counts typography_of(term_ref term) const;
 
   // The term in its most frequent form, its tokens joined by single blanks;
   // on a tie the first form in byte order.
@@ -88,6 +99,7 @@ class term_features {
   void find_inside_longer_runs();
 
   const term_counts& counts_;
+  const page_text::term_typography* typography_;  // nullptr or empty for page text
   std::vector<term_ref> terms_;
   std::vector<std::uint8_t> word_forms_;  // by stem id
   std::vector<std::uint8_t> run_forms_;   // by run index

@@ -10,24 +10,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "term_features.h"
 
 namespace termsift {
 
-// A node of a tree: a split (feature >= 0) sends a vector whose feature is at
-// most `value` to `left`, others to `right` (indices into the same tree); a
-// leaf (feature < 0) adds `value` to the sum.
+// A node of a tree: a vector whose feature `feature` is at most `value` goes
+// on to `left`, others to `right` (indices into the same tree). A leaf sends
+// every vector to itself, and its `value` is what the tree adds to the sum.
+// So every walk takes the tree's depth in steps, without a test for leaves.
 struct model_node {
-  std::int32_t feature = -1;
+  std::uint32_t feature = 0;
   std::uint32_t left = 0;
   std::uint32_t right = 0;
   double value = 0;
 };
 
+struct model_tree {
+  std::uint32_t start;  // its first node (the root) in the table's nodes
+  std::uint32_t depth;  // steps from the root to its deepest leaf
+};
+
 struct model_table {
   const model_node* nodes;
-  const std::uint32_t* tree_starts;  // the first node (the root) of each tree
+  const model_tree* trees;
   std::size_t tree_count;
   double baseline;  // the sum before any tree
   // Added to the sum of a run of several words: how the fitting lifts runs
@@ -40,6 +47,12 @@ extern const model_table kTermModel;
 
 // The model's sum for `features` (the log-odds) under `model`.
 double model_sum(const model_table& model, const feature_vector& features);
+
+// The sums of many vectors at once, `sums[i]` of `features[i]`: each tree
+// walked for all of them in turn, which keeps the tree in the cache and the
+// walks side by side.
+void model_sums(const model_table& model, std::span<const feature_vector> features,
+                std::span<double> sums);
 
 // The probability of `features` under the report's model.
 double term_probability(const feature_vector& features);

@@ -10,19 +10,27 @@
 
 namespace termsift {
 
-std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top) {
+std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
+                                       const page_text::term_typography* typography) {
   if (top == 0) return {};
-  const term_features features(counts);
+  const term_features features(counts, typography);
   // The model's sum orders the terms as its probability does, without the
   // ties that rounding a probability near 0 or 1 would make.
   struct scored {
     double sum;
     term_ref term;
   };
-  std::vector<scored> all;
-  all.reserve(features.terms().size());
-  for (const term_ref term : features.terms()) {
-    all.push_back({model_sum(kTermModel, features.of(term)), term});
+  std::vector<scored> all(features.terms().size());
+  // The sums in batches: the features of a batch, then every tree over it.
+  constexpr std::size_t kBatch = 64;
+  std::vector<feature_vector> batch(kBatch);
+  std::vector<double> sums(kBatch);
+  for (std::size_t from = 0; from < all.size(); from += kBatch) {
+    const std::size_t n = std::min(kBatch, all.size() - from);
+    for (std::size_t i = 0; i < n; ++i) batch[i] = features.of(features.terms()[from + i]);
+    model_sums(kTermModel, std::span<const feature_vector>(batch.data(), n),
+               std::span<double>(sums.data(), n));
+    for (std::size_t i = 0; i < n; ++i) all[from + i] = {sums[i], features.terms()[from + i]};
   }
   // Only the terms that can be among the best `top` get their text: those
   // scoring at least the top-th sum.
@@ -45,6 +53,7 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
       term.forms[k] = features.form_at(s.term, k);
     }
     term.text = features.text(s.term);
+    term.typography = features.typography_of(s.term);
     terms.push_back(std::move(term));
   }
   std::sort(terms.begin(), terms.end(), [](const candidate& a, const candidate& b) {

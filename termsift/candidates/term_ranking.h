@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "term_counts.h"
+#include "term_typography.h"
 
 namespace termsift {
 
@@ -21,12 +22,16 @@ struct candidate {
   std::uint8_t forms[kMaxRunWords] = {};   // and plural forms
   std::uint32_t size = 0;
   std::string spelling;  // filled by find_spellings
+  page_text::typographic_counts typography;
 };
 
 // The best `top` terms of `counts` (every term when there are fewer):
 // the highest probability first and, among equal ones, in byte order of
 // `text`.
-std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top);
+// `typography` holds the typographic counts of a PDF's terms (none for page
+// text); each candidate gets its own.
+std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
+                                       const page_text::term_typography* typography = nullptr);
 
 // Sets the spelling of every term of `terms`: the spelling seen most often
 // of each of its words (on a tie the first in byte order), joined by single

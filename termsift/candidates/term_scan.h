@@ -325,6 +325,16 @@ void scan_block(term_scan_state& state, const char* data, std::size_t n, Sink& s
   state.offset += n;
 }
 
+// scan_block under the rules of `state`, for text that is whole in memory.
+template <class Sink>
+void scan_text_block(term_scan_state& state, const char* data, std::size_t n, Sink& sink) {
+  if (state.rules->unicode) {
+    scan_block<true>(state, data, n, sink);
+  } else {
+    scan_block<false>(state, data, n, sink);
+  }
+}
+
 }  // namespace detail
 
 namespace detail {
