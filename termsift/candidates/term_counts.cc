@@ -66,14 +66,9 @@ struct term_counting_sink {
   std::uint64_t page = 0;
   bool page_counted = false;
   std::size_t next_head = 0;  // the first of `heads` that may begin at a later line
-  // The number of the current line (or piece of a long line), and the kinds
-  // of the last lines, by number: a run reaches back over three lines at most.
-  std::uint32_t line_number = 0;
-  line_kind recent_kinds[kMaxRunWords] = {};
 
   void on_word(const raw_word& raw) {
     run_word word = make_run_word(raw, line_keys, buffer, rules);
-    word.line = line_number;
     if (word.countable) {
       counts.stems.prefetch(word.key);
       // A spelling other than the token: capitals, or a form that the
@@ -89,8 +84,6 @@ struct term_counting_sink {
           filter.prefetch(hash);
           word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
           word.run_hashes[count - 2] = hash;
-          word.back_lines[count - 2] =
-              static_cast<std::uint8_t>(line_number - ahead.last(count)->line);
         });
     line.push_back(word);
     if (line.size() >= kLongLine) count_line(line_kind::text);
@@ -236,7 +229,13 @@ struct term_counting_sink {
           const run_link* words = history.last(count);
           run_term& run = find_or_add_run(words, count, hash);
           if (in_outline(hash)) run.figures.in_outline = true;
+          const term_count headings = run.figures.heading;
           add_occurrence(run.figures, words, count, page);
+          // Such an occurrence is counted whatever the filter says (see
+          // count_line); one that only begins on a heading line is not.
+          if (run.figures.heading != headings && words[count - 1].kind == line_kind::heading) {
+            run.figures.ends_on_heading = true;
+          }
           add_form(run, words, count);
         });
   }
@@ -244,22 +243,6 @@ struct term_counting_sink {
   // Counts the words of the line, of kind `kind`. The words of a running
   // head count only as words of the text (for the window test); they are
   // no occurrence of any term and end every run.
-  // True when a line of kind `kind` (the current one) or one of the
-  // `back` lines before it is a heading line.
-  bool touches_heading(line_kind kind, std::uint8_t back) const {
-    if (kind == line_kind::heading) return true;
-    for (std::uint32_t i = 1; i <= back; ++i) {
-      if (recent_kinds[(line_number - i) % kMaxRunWords] == line_kind::heading) return true;
-    }
-    return false;
-  }
-
-  // Ends the current line, of kind `kind`, for touches_heading.
-  void end_line_number(line_kind kind) {
-    recent_kinds[line_number % kMaxRunWords] = kind;
-    ++line_number;
-  }
-
   void count_line(line_kind kind, bool running_head = false) {
     if (running_head) {
       for (run_word& word : line) {
@@ -274,7 +257,6 @@ struct term_counting_sink {
       pending_spellings.clear();
       line.clear();
       line_keys.clear();
-      end_line_number(line_kind::furniture);
       return;
     }
     bool prose = false;
@@ -288,11 +270,12 @@ struct term_counting_sink {
     // line: the stems' figures, then the slots of the runs that pass.
     for (run_word& word : line) {
       for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
-        // A run passes when it may occur twice, and always when a word of
-        // it stands on a heading line (it is a candidate then), so that
-        // every candidate is counted whatever the filter's counters share.
+        // A run passes when it may occur twice, and always when it ends on
+        // a heading line (it is a candidate then: is_run_candidate), so
+        // that which runs are candidates does not hang on the runs that
+        // share the filter's counters.
         if ((word.runs & 1u << k) == 0) continue;
-        if (!touches_heading(kind, word.back_lines[k]) && filter.count(word.run_hashes[k]) < 2 &&
+        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2 &&
             !in_outline(word.run_hashes[k])) {
           continue;
         }
@@ -316,7 +299,6 @@ struct term_counting_sink {
     }
     line.clear();
     line_keys.clear();
-    end_line_number(kind);
   }
 };
 

@@ -67,12 +67,15 @@ struct term_figures {
   term_count digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
   term_count prose = 0;      // occurrences on a line that holds a stop word (running text)
   bool in_outline = false;   // (a run) it stands in a title of the PDF's outline
+  // (A run) an occurrence on a heading line ends on it: one that goes on
+  // from a heading line into the next is no heading run.
+  bool ends_on_heading = false;
 };
 
 // A run is a candidate when it occurs twice, or once on a heading line or
 // in an outline title; a word when it occurs at all.
 inline bool is_run_candidate(const term_figures& f) {
-  return f.occurrences >= 2 || f.heading > 0 || (f.in_outline && f.occurrences > 0);
+  return f.occurrences >= 2 || f.ends_on_heading || (f.in_outline && f.occurrences > 0);
 }
 
 // The hashes of runs (run_hash), such as those of a PDF's outline titles.

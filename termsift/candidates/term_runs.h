@@ -50,12 +50,9 @@ struct run_word {
   bool cut_after = false;
   bool prose = false;  // its line holds a stop word
   line_kind kind = line_kind::text;
-  std::uint32_t line = 0;  // the number of its line in the reading (wrapping)
   // The runs that end at this word: bit count - 2 for a run of `count`
-  // words, its hash, and how many lines before this word's its first word
-  // stands.
+  // words, and its hash.
   std::uint8_t runs = 0;
-  std::uint8_t back_lines[kMaxRunWords - 1] = {};
   std::uint8_t passing = 0;  // those of them that the filter lets through
   std::uint64_t run_hashes[kMaxRunWords - 1] = {};
 };
@@ -71,12 +68,11 @@ struct run_link {
   bool sentence_start = false;
   bool prose = false;
   line_kind kind = line_kind::text;
-  std::uint32_t line = 0;
 };
 
 inline run_link link_of(const run_word& word) {
   return {word.key.hash(), word.stem,           word.form,  word.stop, word.digit_cut,
-          word.capital,    word.sentence_start, word.prose, word.kind, word.line};
+          word.capital,    word.sentence_start, word.prose, word.kind};
 }
 
 // The last words of the current run, at most kMaxRunWords, the newest last.
