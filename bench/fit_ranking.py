@@ -21,7 +21,8 @@ Every figure printed for a book comes from a model fitted without that book
 books alone, from models fitted without each of them in turn. --lists DIR
 writes those held-out lists (NAME.txt, best first). --write fits on every
 book and writes the model's table, as C++, to MODEL.cc. --drop leaves
-features out (by name, or a family: see FAMILIES). --param sets a
+features out (by name, or a family: see FAMILIES). --logistic fits a
+logistic regression instead, for comparison (it cannot be written). --param sets a
 parameter of the trees (see PARAMS) for a trial. --quick skips the inner
 choice of the offset and uses the outer one. --no-figures only writes the
 model (with --write).
@@ -42,6 +43,7 @@ PEERS = ["retext-kw", "retext-kp", "rakejs", "noderake", "kwx", "kwx-chain"]
 KS = [100, 500, 1000, "index", 2000]
 PARAMS = dict(max_iter=150, learning_rate=0.08, max_leaf_nodes=15, max_depth=6, min_samples_leaf=80,
               l2_regularization=1.0, random_state=0)
+LOGISTIC = False  # --logistic: a logistic regression in place of the trees, for comparison
 OFFSETS = [x / 4 for x in range(-4, 17)]
 FAMILIES = {
     "counts": ["occurrences", "pages", "page_share", "idf", "tfidf", "density", "spread",
@@ -150,6 +152,13 @@ def fit(books, columns):
     y = np.concatenate(ys)
     w = np.concatenate(ws)
     w *= len(y) / w.sum()
+    if LOGISTIC:
+        from sklearn.linear_model import LogisticRegression
+        from sklearn.pipeline import make_pipeline
+        from sklearn.preprocessing import StandardScaler
+        model = make_pipeline(StandardScaler(), LogisticRegression(C=1.0, max_iter=3000))
+        model.fit(x, y, logisticregression__sample_weight=w)
+        return model
     model = HistGradientBoostingClassifier(**PARAMS)
     model.fit(x, y, sample_weight=w)
     return model
@@ -280,6 +289,9 @@ def main(argv):
             PARAMS[key] = float(value) if "." in value else int(value)
         elif a == "--quick":
             quick = True
+        elif a == "--logistic":
+            global LOGISTIC
+            LOGISTIC = True
         elif a == "--no-figures":
             figures_too = False
         elif a in ("-h", "--help"):
