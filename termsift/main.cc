@@ -61,7 +61,7 @@ int run_candidates(int fd, const std::string& lead, const std::string& name,
                    std::string_view window_text, const options& chosen,
                    const std::vector<std::string>* stop_words,
                    const page_text::document_typography& typography) {
-  const term_rules rules = make_term_rules(chosen.rules.split_bytes, stop_words);
+  const term_rules rules = make_term_rules(chosen.rules, stop_words);
   std::vector<std::string> titles;
   for (const page_text::outline_item& item : typography.outline) titles.push_back(item.title);
   term_counts counts;
@@ -108,11 +108,6 @@ int run(const std::vector<std::string_view>& args) {
   if (!candidates && !line.options.candidates_only.empty()) {
     write_message("error: option needs the report style candidates: " +
                   std::string(line.options.candidates_only));
-    return write_usage();
-  }
-  if (candidates && !line.options.unicode_option.empty()) {
-    write_message("error: option does not go with the report style candidates: " +
-                  std::string(line.options.unicode_option));
     return write_usage();
   }
   const std::string name(line.positional[2]);

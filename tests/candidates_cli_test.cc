@@ -3,6 +3,7 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,10 +101,8 @@ TEST(CandidatesCli, OptionErrors) {
       {{"--top=0", "--bogus", "2", "candidates", text.path},
        "error: invalid option: --top=0\n" + usage},        // the first bad one
       {{"--top=2", "2", "Candidates", text.path}, usage},  // no report style: usage only
-      {{"--unicode", "--top=2", "2", "candidates", text.path},
-       "error: option does not go with the report style candidates: --unicode\n" + usage},
-      {{"--split-at=/", "--unicode", "2", "candidates", text.path},
-       "error: option does not go with the report style candidates: --unicode\n" + usage},
+      {{"--unicode", "--split-at=\xC3\xA4", "2", "candidates", text.path},
+       "error: letters cannot split words: \xC3\xA4\n"},
       {{"--stop-words=" + text.dir + "/missing.txt", "2", "candidates", text.path},
        "error: unable to open file: " + text.dir + "/missing.txt\n" + usage},
       {{"2", "candidates", text.dir + "/missing.txt"},
@@ -151,6 +150,108 @@ TEST(CandidatesCli, SplitBytesAndStopWords) {
   }
 }
 
+// The lines of a candidates report with --details, each with only the
+// fields that the counting decides: the term, its occurrences, pages, first
+// and last page, and its spelling (not the score, which the ranking
+// decides, nor the figures after the spelling).
+std::vector<std::string> lines_without_scores(const std::string& report) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = report.substr(start, end - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    std::string kept = fields[0];
+    for (std::size_t i = 1; i < fields.size() && i <= 6; ++i) {
+      if (i != 5) kept += "\t" + fields[i];
+    }
+    lines.push_back(kept);
+  }
+  return lines;
+}
+
+// Does --unicode cut, normalise and fold the words of a German text, with
+// --split-at and --stop-words, from a file and through a pipe? Under the
+// byte rules "Gürtel" and the no-break space after it are inside one word,
+// and "große" stays as written; under --unicode the no-break space is
+// white space, ß is folded to "ss" (so that "Straße" and "STRASSE" are one
+// term), and the spelling keeps the text's own letters.
+TEST(CandidatesCli, UnicodeRulesOnGermanText) {
+  const std::string dir = cli::scratch_dir();
+  const std::string page_text =
+      "Die gro\xC3\x9F"
+      "e Linse der Sternwarte. Der G\xC3\xBCrtel\xC2\xA0leuchtet hell.\n"
+      "Die Stra\xC3\x9F"
+      "e zum G\xC3\xBCrtel\xE2\x80\x94Orion.\n\f"
+      "Eine gro\xC3\x9F"
+      "e Linse und die Stra\xC3\x9F"
+      "e. Der G\xC3\xBCrtel\xC2\xA0leuchtet.\n\f"
+      "Die gro\xC3\x9F"
+      "e Linse, die STRASSE und der G\xC3\xBCrtel\xC2\xA0leuchtet\xE2\x80\x94Orion."
+      "\n\f";
+  const std::string text = cli::write_file(dir, "sterne.txt", page_text);
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> listed;  // lines of the report, without their scores
+    std::vector<std::string> absent;  // terms that are no line of it
+  } cases[] = {
+      {{},
+       {"gro\xC3\x9F"
+        "e\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e",
+        "linse\t3\t3\t1\t3\tLinse"},
+       {"g\xC3\xBCrtel", "grosse"}},
+      {{"--unicode"},
+       {"grosse\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e",
+        "g\xC3\xBCrtel\t3\t3\t1\t3\tG\xC3\xBCrtel",
+        "strasse\t3\t3\t1\t3\tStra\xC3\x9F"
+        "e",
+        "grosse linse\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e Linse",
+        "die strasse\t3\t3\t1\t3\tDie Stra\xC3\x9F"
+        "e"},
+       {"gro\xC3\x9F"
+        "e",
+        "g\xC3\xBCrtel\xC2\xA0leuchtet"}},
+      {{"--unicode", "--stop-words=german"},
+       {"grosse linse\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e Linse"},
+       {"die", "der", "die strasse"}},
+      {{"--split-at=\xE2\x80\x94", "--unicode"},
+       {"g\xC3\xBCrtel\t4\t3\t1\t3\tG\xC3\xBCrtel",
+        "g\xC3\xBCrtel leuchtet\t3\t3\t1\t3\tG\xC3\xBCrtel leuchtet"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const char* arg : {"--details", "2", "candidates"}) args.emplace_back(arg);
+    SCOPED_TRACE(args.front());
+    std::vector<std::string> piped = args;
+    args.push_back(text);
+    piped.emplace_back("-");
+    const cli::run_result from_file = cli::run(kProgram, args);
+    ASSERT_EQ(from_file.status, 0);
+    EXPECT_EQ(from_file.err, "");
+    ASSERT_TRUE(from_file.out.starts_with(header(text, 2) + "#candidates\n"));
+    const cli::run_result from_pipe = cli::run(kProgram, piped, stdin_source::pipe(page_text));
+    EXPECT_EQ(from_pipe.out.substr(from_pipe.out.find("#candidates\n")),
+              from_file.out.substr(from_file.out.find("#candidates\n")));
+    const std::vector<std::string> lines = lines_without_scores(from_file.out);
+    for (const std::string& line : c.listed) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+    for (const std::string& term : c.absent) {
+      for (const std::string& line : lines) EXPECT_NE(line.substr(0, line.find('\t')), term);
+    }
+  }
+}
+
 // Is the window size tested and shown as for every report style, without
 // changing the list? The text has nine distinct counted words.
 TEST(CandidatesCli, WindowSizeIsTestedAndShown) {
@@ -176,6 +277,24 @@ TEST(CandidatesCli, IsAKeywordListForLeafcite) {
   ASSERT_EQ(expected.status, 0);
   ASSERT_NE(expected.out, "");
   expect_run(cli::run(kLeafcite, {text.path, list}), expected.out, "", 0);
+}
+
+// Under --unicode, is the report of the German sample a keyword list that
+// leafcite finds whole under the same rules: no keyword that never matches
+// or is not found, words with umlauts among the terms?
+TEST(CandidatesCli, UnicodeReportIsAKeywordListForLeafcite) {
+  const std::string sample = std::string(SAMPLES_DIR) + "/sternwarte.txt";
+  const cli::run_result listed =
+      cli::run(kProgram, {"--unicode", "--stop-words=german", "5", "candidates", sample});
+  ASSERT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.err, "");
+  EXPECT_NE(listed.out.find("\ng\xC3\xBCrtel\n"), std::string::npos);
+  const std::string list = cli::write_file(cli::scratch_dir(), "candidates.txt", listed.out);
+  const cli::run_result references =
+      cli::run(kLeafcite, {"--unicode", "--each-keyword", "--check-keywords", sample, list});
+  EXPECT_EQ(references.status, 0);
+  EXPECT_EQ(references.err, "");
+  EXPECT_NE(references.out.find("\ng\xC3\xBCrtel, "), std::string::npos);
 }
 
 // Does leafcite --each-keyword give every term of several words a

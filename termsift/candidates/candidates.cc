@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "fd_io.h"
 #include "page_text.h"
@@ -42,10 +43,15 @@ candidates_read status_of(page_text::read_status status) {
 }
 
 // The word rules of the running-head finder that cut as `rules` do: the
-// byte rules, with the bytes that `rules` adds to white space as split
-// bytes.
+// Unicode rules with their split characters, or the byte rules with the
+// bytes that `rules` adds to white space as split bytes.
 page_text::word_rules finder_rules(const term_rules& rules) {
   page_text::word_rules words;
+  if (rules.unicode) {
+    words.unicode = true;
+    words.unicode_split = rules.unicode_split;
+    return words;
+  }
   for (unsigned c = 0; c < 256; ++c) {
     const auto b = static_cast<unsigned char>(c);
     if (rules.is_white_space(b) && !page_text::is_white_space(b)) words.split_bytes.push_back(b);
@@ -76,13 +82,13 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
     start = 0;
     if (::lseek(fd, 0, SEEK_SET) != 0) return candidates_read::copy_failed;
   }
-  // A counter for every byte of text (a quarter of its size in memory)
-  // keeps the runs that pass the filter without three occurrences few: a
-  // few in a thousand of the distinct runs (see run_filter.h).
+  // Two counters for every byte of text (half its size in memory) keep the
+  // runs that pass the filter without two occurrences few (see
+  // run_filter.h).
   std::uint64_t counters = 0;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > start) {
-    counters = static_cast<std::uint64_t>(info.st_size - start);
+    counters = 2 * static_cast<std::uint64_t>(info.st_size - start);
   }
   page_text::byte_spans heads;
   const page_text::read_status found =

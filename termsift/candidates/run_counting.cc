@@ -73,7 +73,7 @@ run_hash_set runs_of_titles(const std::vector<std::string>& titles, const term_r
   title_runs_sink sink{.rules = rules, .hashes = hashes};
   detail::term_scan_state state;
   state.rules = &rules;
-  detail::scan_block(state, text.data(), text.size(), sink);
+  detail::scan_text_block(state, text.data(), text.size(), sink);
   return hashes;
 }
 

@@ -1,7 +1,9 @@
 #include "term_counts.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +140,43 @@ TEST(TermCounts, RunsOccurTwiceOrOnAHeadingLine) {
   EXPECT_TRUE(is_run_candidate(figures_of(outlined, "lone pair")));
   EXPECT_EQ(occurrences(outlined, "pair here"), 1u);
   EXPECT_EQ(occurrences(outlined, "the wick"), 0u);
+}
+
+// Which runs are candidates does not hang on what the filter lets through:
+// the same with a filter that has counted nothing, with the text's own, and
+// with one that lets every run through (the text counted into it twice). A
+// run that ends on a heading line is one from a single occurrence; one that
+// goes on from a heading line into the next is not.
+TEST(TermCounts, CandidateRunsDoNotHangOnTheFilter) {
+  const std::string text =
+      "text first\n3.2 Margin notes\nand more\n4.1 Page\nlayout rules\nwick tube\f";
+  auto candidate_runs = [&text](int fills) {
+    const page_text::testing::test_input input(text);
+    run_filter filter(text.size());
+    for (int i = 0; i < fills; ++i) {
+      EXPECT_EQ(count_runs(input.fd(), filter), page_text::read_status::ok);
+      ::lseek(input.fd(), 0, SEEK_SET);
+    }
+    term_counts counts;
+    EXPECT_EQ(count_terms(input.fd(), filter, page_text::byte_spans(), false, counts),
+              page_text::read_status::ok);
+    std::set<std::string> runs;
+    for (std::size_t r = 0; r < counts.runs.size(); ++r) {
+      const run_term& run = counts.runs[r];
+      if (!is_run_candidate(run.figures)) continue;
+      std::string words;
+      for (std::uint32_t k = 0; k < run.size; ++k) {
+        if (k > 0) words += ' ';
+        words += token_of(counts, run.stems[k], (run.first_form >> (2 * k)) & 3u);
+      }
+      runs.insert(words);
+    }
+    return runs;
+  };
+  const std::set<std::string> expected = {"margin notes"};
+  EXPECT_EQ(candidate_runs(0), expected);
+  EXPECT_EQ(candidate_runs(1), expected);
+  EXPECT_EQ(candidate_runs(2), expected);
 }
 
 TEST(TermCounts, LastPageWithoutCountedWordsIsNoPage) {

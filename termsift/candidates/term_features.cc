@@ -81,7 +81,7 @@ std::string term_features::form_text(const run_term& run, std::uint8_t forms) co
 
 std::uint8_t term_features::run_form_of(const run_term& run) const {
   std::uint8_t best = run.first_form;
-  std::uint64_t best_count = run.first_form_count;
+  std::uint64_t best_count = first_form_count(counts_, run);
   for (std::uint32_t link = run.more_forms; link != 0;) {
     const run_form& other = counts_.run_forms[link - 1];
     if (other.count > best_count ||
