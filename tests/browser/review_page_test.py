@@ -188,10 +188,12 @@ class ReviewPageTest(unittest.TestCase):
         self.open(self.page)
         lines = keyword_lines(self.keywords)
         rows = self.rows()
-        # Untick the second row by mouse and the fourth by the keyboard.
+        # Untick the second row by mouse, which makes it the current row,
+        # and the fourth by the keyboard.
         rows[1].find_element(By.CLASS_NAME, "tick").click()
+        self.assertIn("current", rows[1].get_attribute("class"))
         body = self.driver.find_element(By.TAG_NAME, "body")
-        body.send_keys("jjjj")
+        body.send_keys("jj")
         body.send_keys("x")
         self.assertIn("current", rows[3].get_attribute("class"))
         expected = [line for i, line in enumerate(lines) if i not in (1, 3)]
@@ -243,6 +245,16 @@ class ReviewPageTest(unittest.TestCase):
         box.send_keys("\b\b")
         self.assertEqual(box.get_attribute("value"), "")
         rows = self.rows()
+        # A row that the filter hides is no longer the one the keys act on.
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys("j")
+        self.assertIn("current", rows[0].get_attribute("class"))
+        box.send_keys(lines[1], Keys.ESCAPE)
+        body.send_keys("x")
+        self.assertTrue(count.text.startswith(all_ticked + ","), count.text)
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys(Keys.DELETE)
+        self.assertEqual(count.text, all_ticked)
         heading = rows[2].find_element(By.CLASS_NAME, "heading")
         heading.send_keys(Keys.END, "jkxe\n")
         self.assertTrue(heading.get_attribute("value").endswith("jkxe"))

@@ -142,6 +142,7 @@
     tick.type = 'checkbox';
     tick.checked = row.ticked;
     tick.setAttribute('aria-label', 'Keep this keyword');
+    tick.addEventListener('focus', function () { setCurrent(order.indexOf(row), false); });
     tick.addEventListener('change', function () {
       row.ticked = tick.checked;
       showTicked(row);
@@ -269,6 +270,9 @@
         row.line.toLowerCase().indexOf(needle) >= 0;
       row.el.hidden = !row.visible;
     });
+    // The keys act on a row that is shown only.
+    var row = currentRow();
+    if (row && !row.visible) setCurrent(-1, false);
     layout();
     updateCount();
   }
