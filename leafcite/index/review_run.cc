@@ -172,6 +172,15 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
       row.heading = display_spelling(row.heading, vocabulary.spelled, result.spellings);
     }
     row.counts.assign(counts.begin(), counts.end());
+    // A page beyond the labels is written ERROR, and said so, as in the
+    // reference lines.
+    if (naming.labels_valid) {
+      const auto beyond = std::count_if(row.pages.begin(), row.pages.end(),
+                                        [&](std::uint64_t p) { return p >= naming.label_count; });
+      if (beyond > 0) {
+        write_message("Error: page_labels index out of range", static_cast<std::uint64_t>(beyond));
+      }
+    }
     row.locators = locator_text(row.pages, naming, range_length);
     for (const std::uint64_t p : context_pages(row.pages, row.counts)) {
       review_context context;
