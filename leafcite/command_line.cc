@@ -15,7 +15,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::known_option, 16> kKnownOptions = {{
+constexpr std::array<page_text::known_option, 18> kKnownOptions = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -28,6 +28,8 @@ constexpr std::array<page_text::known_option, 16> kKnownOptions = {{
     {"check-keywords", option_value::none},
     {"fold-plurals", option_value::none},
     {"display-case", option_value::none},
+    {"terms-only", option_value::none},
+    {"subentries", option_value::none},
     {"format", option_value::required},
     {"index", option_value::none},
     {"labels", option_value::none},
@@ -52,6 +54,8 @@ const std::string_view kOptionHelp =
     "      --check-keywords       warn of keywords that never match or are not found\n"
     "      --fold-plurals         let singular and plural meet (entry, entries)\n"
     "      --display-case         write headings as the text spells them most often\n"
+    "      --terms-only           a line for each keyword line, none for other runs\n"
+    "      --subentries           put a keyword line under the keyword line it begins with\n"
     "      --format=FORMAT        plain (the default), tsv, idx (makeindex) or html (review)\n"
     "      --index                --ranges and every option from --skip-running-heads on\n"
     "      --labels               print each page's number, a tab and its label\n"
@@ -61,11 +65,11 @@ const std::string_view kVersionLine = "leafcite 1.0\n";
 
 bool needs_index_scan(const options& o) {
   return !o.skip_pages.empty() || o.skip_running_heads || o.each_keyword || o.stop_at_punctuation ||
-         o.check_keywords || o.fold_plurals || o.display_case;
+         o.check_keywords || o.fold_plurals || o.display_case || o.terms_only || o.subentries;
 }
 
 bool needs_index_output(const options& o) {
-  return o.range_length != 0 || o.display_case || o.format != output_format::plain;
+  return o.range_length != 0 || o.display_case || o.subentries || o.format != output_format::plain;
 }
 
 command_line read_command_line(std::span<const std::string_view> args) {
@@ -135,6 +139,10 @@ command_line read_command_line(std::span<const std::string_view> args) {
       o.fold_plurals = true;
     } else if (use.name == "display-case") {
       o.display_case = true;
+    } else if (use.name == "terms-only") {
+      o.terms_only = true;
+    } else if (use.name == "subentries") {
+      o.subentries = true;
     } else if (use.name == "index") {
       index = true;
     } else if (use.name == "labels") {
@@ -161,7 +169,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
   if (!line.fault.empty()) return line;
   if (index) {
     o.skip_running_heads = o.each_keyword = o.stop_at_punctuation = o.check_keywords =
-        o.fold_plurals = o.display_case = true;
+        o.fold_plurals = o.display_case = o.terms_only = o.subentries = true;
     if (!ranges) ranges = kDefaultRangeLength;
   }
   o.range_length = ranges.value_or(0);

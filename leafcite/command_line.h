@@ -32,6 +32,8 @@ struct options {
   bool check_keywords = false;       // --check-keywords
   bool fold_plurals = false;         // --fold-plurals
   bool display_case = false;         // --display-case
+  bool terms_only = false;           // --terms-only: keyword lines only, no runs
+  bool subentries = false;           // --subentries: lines of several words under their first
   // --labels: the page labels of one PDF or data file.
   bool labels = false;
   // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
@@ -56,8 +58,8 @@ bool needs_index_output(const options& options);
 // when there is none, with whether the usage text follows it. Options are
 // taken in order, a later one overriding an earlier; --help and --version end the reading where
 // they stand. --index stands for --ranges --skip-running-heads --each-keyword
-// --stop-at-punctuation --check-keywords --fold-plurals --display-case,
-// where a --ranges=N given anywhere keeps its N.
+// --stop-at-punctuation --check-keywords --fold-plurals --display-case
+// --terms-only --subentries, where a --ranges=N given anywhere keeps its N.
 using command_line = page_text::command_line<leafcite::options>;
 
 // Reads the arguments after the program name with the common options layer

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,54 +62,141 @@ void add_compared_words(std::string_view text, std::vector<std::string>& words) 
   }
 }
 
-// The compared words of a page's styled words: all of them, and the larger
-// ones alone.
-struct page_words {
-  std::vector<std::string> all;
-  std::vector<std::string> larger;
-};
+// Where each compared word stands: by word, its places (page and position
+// in the page's list of compared words), in page order.
+struct word_places {
+  std::vector<std::vector<std::string>> pages;  // the compared words of each page
+  std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> places;
 
-bool holds_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
-  return std::search(words.begin(), words.end(), run.begin(), run.end()) != words.end();
-}
-
-// The first page from `from` to `end` (not included) whose words of the
-// kind `larger` hold `title`, or -1.
-std::int64_t find_title(const std::vector<page_words>& pages, const std::vector<std::string>& title,
-                        bool larger, std::size_t from, std::size_t end) {
-  for (std::size_t page = from; page < end; ++page) {
-    if (holds_run(larger ? pages[page].larger : pages[page].all, title)) {
-      return static_cast<std::int64_t>(page);
-    }
+  void add(std::size_t page, std::string_view text) {
+    std::vector<std::string>& words = pages[page];
+    const std::size_t before = words.size();
+    add_compared_words(text, words);
+    for (std::size_t i = before; i < words.size(); ++i) places[words[i]].emplace_back(page, i);
   }
-  return -1;
-}
+
+  // The pages, in order and each once, where the words of `title` stand
+  // one after another.
+  std::vector<std::size_t> pages_of(const std::vector<std::string>& title) const {
+    std::vector<std::size_t> found;
+    const auto first = places.find(title.front());
+    if (first == places.end()) return found;
+    for (const auto& [page, at] : first->second) {
+      if (!found.empty() && found.back() == page) continue;
+      const std::vector<std::string>& words = pages[page];
+      if (words.size() - at >= title.size() &&
+          std::equal(title.begin(), title.end(), words.begin() + static_cast<std::ptrdiff_t>(at))) {
+        found.push_back(page);
+      }
+    }
+    return found;
+  }
+};
 
 }  // namespace
 
 void find_outline_pages(document_typography& typography) {
-  if (typography.outline.empty()) return;
-  std::vector<page_words> pages(typography.pages.size());
-  for (std::size_t page = 0; page < pages.size(); ++page) {
+  std::vector<outline_item>& outline = typography.outline;
+  if (outline.empty()) return;
+  const std::size_t page_count = typography.pages.size();
+  word_places all;
+  word_places larger;
+  all.pages.resize(page_count);
+  larger.pages.resize(page_count);
+  for (std::size_t page = 0; page < page_count; ++page) {
     for (const styled_word& word : typography.pages[page]) {
-      add_compared_words(word.text, pages[page].all);
-      if (word.larger) add_compared_words(word.text, pages[page].larger);
+      all.add(page, word.text);
+      if (word.larger) larger.add(page, word.text);
     }
   }
-  std::size_t from = 0;
+  // The pages that hold each item's title: in larger words where there are
+  // such pages, else in any styled words.
+  std::vector<std::vector<std::size_t>> candidates(outline.size());
   std::vector<std::string> title;
-  for (outline_item& item : typography.outline) {
-    item.page = -1;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
     title.clear();
-    add_compared_words(item.title, title);
+    add_compared_words(outline[i].title, title);
     if (title.empty()) continue;
-    for (const auto& [start, end] :
-         {std::pair{from, pages.size()}, std::pair{std::size_t{0}, from}}) {
-      item.page = find_title(pages, title, true, start, end);
-      if (item.page < 0) item.page = find_title(pages, title, false, start, end);
-      if (item.page >= 0) break;
+    candidates[i] = larger.pages_of(title);
+    if (candidates[i].empty()) candidates[i] = all.pages_of(title);
+  }
+  // A page that holds many titles is a table of contents, no heading.
+  std::vector<std::size_t> titles_on_page(page_count);
+  for (const std::vector<std::size_t>& pages : candidates) {
+    for (const std::size_t page : pages) ++titles_on_page[page];
+  }
+  for (std::vector<std::size_t>& pages : candidates) {
+    std::vector<std::size_t> kept;
+    for (const std::size_t page : pages) {
+      if (titles_on_page[page] <= kTitlesOnAHeadingPage) kept.push_back(page);
     }
-    if (item.page >= 0) from = static_cast<std::size_t>(item.page);
+    pages = std::move(kept);
+  }
+
+  // The longest chains of items whose pages never go back: for every
+  // candidate page, the longest chain that ends there (`before`) and that
+  // starts there (`after`), each item taking at most one page.
+  std::vector<std::vector<std::size_t>> before(outline.size());
+  std::vector<std::vector<std::size_t>> after(outline.size());
+  // tails[k]: the least last page of a chain of k + 1 items so far.
+  std::vector<std::size_t> tails;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    for (const std::size_t page : candidates[i]) {
+      before[i].push_back(static_cast<std::size_t>(
+                              std::upper_bound(tails.begin(), tails.end(), page) - tails.begin()) +
+                          1);
+    }
+    for (std::size_t c = 0; c < candidates[i].size(); ++c) {
+      const std::size_t length = before[i][c];
+      if (length > tails.size()) {
+        tails.push_back(candidates[i][c]);
+      } else {
+        tails[length - 1] = std::min(tails[length - 1], candidates[i][c]);
+      }
+    }
+  }
+  // The same from the end, with the pages turned around: tails[k] is then
+  // the greatest first page of a chain of k + 1 items.
+  tails.clear();
+  const auto later = [](std::size_t a, std::size_t b) { return a > b; };
+  for (std::size_t i = outline.size(); i-- > 0;) {
+    for (const std::size_t page : candidates[i]) {
+      after[i].push_back(
+          static_cast<std::size_t>(std::upper_bound(tails.begin(), tails.end(), page, later) -
+                                   tails.begin()) +
+          1);
+    }
+    for (std::size_t c = 0; c < candidates[i].size(); ++c) {
+      const std::size_t length = after[i][c];
+      if (length > tails.size()) {
+        tails.push_back(candidates[i][c]);
+      } else {
+        tails[length - 1] = std::max(tails[length - 1], candidates[i][c]);
+      }
+    }
+  }
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    for (const std::size_t length : before[i]) best = std::max(best, length);
+  }
+  // One longest chain, each item on the latest page that still leads to
+  // one: a table of contents comes before the headings it lists.
+  std::size_t placed = 0;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    outline[i].page = -1;
+    for (std::size_t c = candidates[i].size(); c-- > 0;) {
+      const std::size_t page = candidates[i][c];
+      if (page < from) break;
+      if (before[i][c] == placed + 1 && before[i][c] + after[i][c] - 1 == best) {
+        outline[i].page = static_cast<std::int64_t>(page);
+        break;
+      }
+    }
+    if (outline[i].page >= 0) {
+      ++placed;
+      from = static_cast<std::size_t>(outline[i].page);
+    }
   }
 }
 

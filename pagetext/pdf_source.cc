@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,22 @@ namespace page_text {
 namespace {
 
 void drop_diagnostic(const std::string&, void*) {}
+
+// poppler sets up its tables of every process (glyph names, encodings, the
+// system's fonts) when the first document of the process is made, and
+// frees them when the last one goes; a process that reads one document
+// after another would build them again for each, which costs more than
+// reading a small document. One document of a single empty page, kept for
+// the life of the process from the first reading on, keeps them.
+void keep_library_tables() {
+  static constexpr std::string_view kEmptyPage =
+      "%PDF-1.0\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+      "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+      "3 0 obj<</Type/Page/MediaBox[0 0 3 3]/Parent 2 0 R>>endobj\n"
+      "trailer<</Root 1 0 R>>\n%%EOF\n";
+  static const std::unique_ptr<poppler::document> keeper(
+      poppler::document::load_from_raw_data(kEmptyPage.data(), kEmptyPage.size()));
+}
 
 std::unique_ptr<poppler::document> load(const pdf_origin& origin) {
   if (!origin.path.empty()) {
@@ -121,7 +138,11 @@ page_fonts fonts_of(const poppler::page& page) {
       word.font = box.get_font_name(0);
       word.size = box.get_font_size();
     }
-    word.length = box.text().size();
+    const poppler::ustring text = box.text();
+    word.length = text.size();
+    word.letter = std::any_of(text.begin(), text.end(), [](unsigned short unit) {
+      return unit >= 0x80 || is_letter(static_cast<unsigned char>(unit));
+    });
     const poppler::rectf area = box.bbox();
     word.x_min = area.left();
     word.x_max = area.right();
@@ -131,6 +152,15 @@ page_fonts fonts_of(const poppler::page& page) {
   }
   page_fonts fonts = read_page_fonts(words);
   for (styled_pick& pick : fonts.picks) pick.text = utf8_of(boxes[pick.index].text());
+  const auto line_text = [&boxes](const word_range& line) {
+    std::string text;
+    for (std::size_t i = line.first; i < line.end; ++i) {
+      if (i > line.first) text.push_back(' ');
+      text += utf8_of(boxes[i].text());
+    }
+    return text;
+  };
+  fonts.edges = {line_text(fonts.first_line), line_text(fonts.last_line)};
   return fonts;
 }
 
@@ -252,6 +282,7 @@ bool pdf_supported() { return true; }
 
 pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
   poppler::set_debug_error_function(drop_diagnostic, nullptr);
+  keep_library_tables();
   pdf_reading reading;
   const std::unique_ptr<poppler::document> document = load(origin);
   // A locked document answers nothing else safely.
@@ -328,7 +359,7 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
   }
   if (request.typography &&
       (reading.status == pdf_status::ok || reading.status == pdf_status::no_text)) {
-    reading.typography.pages = finish_styled_words(page_readings);
+    finish_styled_words(page_readings, reading.typography);
     reading.typography.outline = outline_of(*document);
     find_outline_pages(reading.typography);
   }

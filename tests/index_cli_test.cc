@@ -126,8 +126,7 @@ TEST(IndexOptions, PlainOutputOfThePlainScanIsUnchanged) {
                                              {"--skip-pages=100"},
                                              {"--each-keyword"},
                                              {"--ranges=3"},
-                                             {"--fold-plurals", "--display-case"},
-                                             {"--index"}}) {
+                                             {"--fold-plurals", "--display-case"}}) {
     expect_cases({{options, fixture::kPageText, fixture::kKeywords, "", fixture::kReferences}});
   }
 }
@@ -660,6 +659,18 @@ TEST(IndexOptions, IndexIsTheRecommendedSet) {
        "care, 2, 3, 5\ncare lantern latex, 4\nlantern, 3\nlantern latex, 5\nlatex, 3\ntube, 5\n"
        "wick tube, 2, 3\n\n"},
       {{"--index", "--skip-pages=1"},
+       book,
+       keywords,
+       "",
+       "lantern, 2\xE2\x80\x93"
+       "5\nLaTeX, 3\xE2\x80\x93"
+       "5\ntube, 2, 3, 5\n"
+       "wick, 2, 3\n  tube, 3\n\n",
+       "Warning: keyword not found: care\nWarning: keyword not found: nowhere\n"},
+      // Without the keyword lines' own options, the runs and the lines of
+      // several words are entries of their own, as before.
+      {{"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+        "--check-keywords", "--fold-plurals", "--display-case", "--skip-pages=1"},
        book,
        keywords,
        "",

@@ -117,7 +117,7 @@ TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
                       "PageLabelNumStyle: NoNumber\nPageLabelNewIndex: 2\nPageLabelStart: 1\n"
                       "PageLabelNumStyle: LowercaseRomanNumerals\n");
   const run_result index = run(kLeafcite, {"--index", text, keywords, data});
-  EXPECT_EQ(index.out, "entry, ii, iii\nlamp, , ii\nlamp room, , ii\nroom, , ii\n\n");
+  EXPECT_EQ(index.out, "entry, ii, iii\nlamp, , ii\nroom, , ii\n\n");
   const std::string rows =
       page_data(run(kLeafcite, {"--index", "--format=html", text, keywords, data}).out);
   EXPECT_NE(rows.find("[\"lamp\",\"lamp\",[0,2],[3,1],\", ii\","), std::string::npos) << rows;

@@ -24,10 +24,18 @@ class index_sink {
         each_(vocabulary.rules.each_keyword),
         fold_(vocabulary.rules.fold_plurals),
         spell_(vocabulary.rules.display_case),
+        runs_(!vocabulary.rules.terms_only),
         match_phrases_(vocabulary.rules.each_keyword && !vocabulary.phrase_heading.empty()),
         filter_(filter),
         result_(result),
-        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {}
+        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {
+    for (page_text::word_id id = 0; id < page_text::word_count(v_.classes); ++id) {
+      use_of(page_text::word_text(v_.classes, id)).class_id = id;
+    }
+    for (page_text::word_id id = 0; id < page_text::word_count(v_.phrase_words); ++id) {
+      use_of(page_text::word_text(v_.phrase_words, id)).phrase_word = id;
+    }
+  }
 
   // The pages are counted before the filter blanks what is not scanned.
   void on_block(char* data, std::size_t size) {
@@ -58,14 +66,16 @@ class index_sink {
     const bool cut_after = stop_ && cuts.after;
     if (cut_before && !phrase_.empty()) finish_run();
 
-    const page_text::word_id id = page_text::find_word(v_.classes, key);
+    const page_text::word_id k = page_text::find_word(keys_, key);
+    const key_use use = k == page_text::kNoWord ? key_use{} : key_uses_[k];
+    const page_text::word_id id = use.class_id;
     if (id != page_text::kNoWord) {
       result_.class_found[id] = 1;
       if (each_) {
         count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
         add_page(result_.class_pages[id], page_);
       }
-      if (id != last_added_) {
+      if (runs_ && id != last_added_) {
         if (phrase_.empty()) {
           phrase_page_ = page_;
         } else {
@@ -81,7 +91,8 @@ class index_sink {
 
     // A token spelled like its class's heading is counted under it; any
     // other token only when it is a word of a heading of several words.
-    const bool in_phrase_line = match_phrases_ && match_phrase(key, cut_before, cut_after);
+    const bool in_phrase_line =
+        match_phrases_ && match_phrase(use.phrase_word, cut_before, cut_after);
     if (spell_) {
       if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
         count_spelling(result_.spellings, v_.class_spelled[id], spelling, lower);
@@ -126,8 +137,14 @@ class index_sink {
 
   // Steps the matcher of the lines of several words; true when the word
   // belongs to one of them.
-  bool match_phrase(std::string_view key, bool cut_before, bool cut_after) {
-    const page_text::word_id word = page_text::find_word(v_.phrase_words, key);
+  bool match_phrase(page_text::word_id word, bool cut_before, bool cut_after) {
+    // A word of no line sends the matcher back to its root, where no line
+    // ends; its page is never asked for, since every match is of words of
+    // lines alone.
+    if (word == page_text::kNoWord) {
+      state_ = 0;
+      return false;
+    }
     if (cut_before) state_ = 0;
     ++tokens_;
     ring_[tokens_ & (ring_.size() - 1)] = page_;
@@ -154,11 +171,27 @@ class index_sink {
     last_added_ = page_text::kNoWord;
   }
 
+  // What a key is to the scan: the key of a class, a word of the lines of
+  // several words, or both. Every key is in one table, so that a token
+  // costs one look-up.
+  struct key_use {
+    page_text::word_id class_id = page_text::kNoWord;
+    page_text::word_id phrase_word = page_text::kNoWord;
+  };
+  key_use& use_of(std::string_view key) {
+    const page_text::word_id k = page_text::intern_word(keys_, key);
+    if (k == key_uses_.size()) key_uses_.emplace_back();
+    return key_uses_[k];
+  }
+
   const index_vocabulary& v_;
+  page_text::word_table keys_;
+  std::vector<key_use> key_uses_;
   const bool stop_;
   const bool each_;
   const bool fold_;
   const bool spell_;
+  const bool runs_;  // runs of keywords are recorded as phrases
   const bool match_phrases_;
   page_filter& filter_;
   index_scan_result& result_;

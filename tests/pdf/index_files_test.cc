@@ -142,6 +142,54 @@ TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
   }
 }
 
+// Does makeindex read the subentries of --subentries into items with
+// subitems, each with its own pages?
+TEST_F(IndexFiles, MakeindexReadsSubentries) {
+  const std::string makeindex = find_on_path("makeindex");
+  if (makeindex.empty()) {
+    GTEST_SKIP() << "makeindex is not on the PATH; install Debian's texlive-binaries";
+  }
+  const std::string keywords =
+      cli::write_file(book.dir, "terms.txt",
+                      "lantern\nlantern pane\nlantern oil\nfog\nfog signal\nfog signal engine\n"
+                      "tides\nspring tides\nneap tides\n");
+  const run_result idx =
+      run(kLeafcite, {"--subentries", "--format=idx", book.text, keywords, book.data});
+  ASSERT_EQ(idx.status, 0);
+  EXPECT_EQ(idx.err, "");
+  EXPECT_NE(idx.out.find("\\indexentry{lantern!pane}{2}\n"), std::string::npos) << idx.out;
+  cli::write_file(book.dir, "terms.idx", idx.out);
+  const run_result made = make_index(makeindex, book.dir, "terms");
+  ASSERT_EQ(made.status, 0) << made.err;
+  // «spring tides» does not begin with «tides»: an item of its own.
+  EXPECT_EQ(cli::read_file(book.dir + "/terms.ind"),
+            "\\begin{theindex}\n"
+            "\n"
+            "  \\item fog, 4--6\n"
+            "    \\subitem signal, 4--6\n"
+            "    \\subitem signal engine, 5\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item lantern, 1--3\n"
+            "    \\subitem oil, 3\n"
+            "    \\subitem pane, 2\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item neap tides, A-3\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item spring tides, A-3\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item tides, A-1--A-3\n"
+            "\n"
+            "\\end{theindex}\n");
+}
+
 // Does --index read the PDF itself, its page text and its labels, as it
 // reads pdftotext's page text and the document data file?
 TEST_F(IndexFiles, ThePdfItselfGivesTheSameIndex) {

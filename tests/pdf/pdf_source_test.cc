@@ -17,6 +17,8 @@
 #include "fd_io.h"
 #include "pdf_fixture.h"
 #include "run_program.h"
+#include "term_typography.h"
+#include "word_rules.h"
 
 namespace {
 
@@ -177,6 +179,17 @@ TEST_F(PdfSource, TypographyOfFontsAndOutline) {
           items.emplace_back(item.title, item.depth, item.page);
         }
         EXPECT_EQ(items, outline);
+        ASSERT_EQ(reading.typography.edges.size(), 13u);
+        EXPECT_EQ(reading.typography.edges[4].first, "1. Lantern Care");
+        EXPECT_EQ(reading.typography.edges[4].last, "on duty.");
+        EXPECT_EQ(reading.typography.edges[10].last, "A-1");
+        // And so to the counts of the terms.
+        const page_text::term_typography terms(reading.typography,
+                                               *page_text::make_word_rules(false, ""));
+        EXPECT_EQ(terms.counts("lantern"), (page_text::typographic_counts{0, 2, 0, 1, 2}));
+        EXPECT_EQ(terms.counts("lantern oil"), (page_text::typographic_counts{0, 1, 0, 0, 1}));
+        EXPECT_EQ(terms.counts("grease"), (page_text::typographic_counts{1, 0, 0, 0, 0}));
+        EXPECT_EQ(terms.counts("handbook"), (page_text::typographic_counts{0, 0, 0, 1, 0}));
       }
     }
   }
