@@ -38,9 +38,9 @@ def write_page(book, keywords, page):
         run(LEAFCITE, "--format=html", book, keywords, stdout=out)
 
 
-def index_of(book, keywords):
-    """What leafcite --index writes for `book` and the keyword list `keywords`."""
-    return subprocess.run([LEAFCITE, "--index", book, keywords], check=True,
+def index_of(book, keywords, option="--index"):
+    """What leafcite writes for `book` and the keyword list `keywords`."""
+    return subprocess.run([LEAFCITE, option, book, keywords], check=True,
                           capture_output=True, text=True).stdout
 
 
@@ -224,11 +224,11 @@ class ReviewPageTest(unittest.TestCase):
         # leafcite reads the saved list as any keyword list.
         self.assertEqual(self.index_of_list(saved), self.index_of_list("\n".join(expected)))
 
-    def index_of_list(self, text):
+    def index_of_list(self, text, option="--index"):
         path = os.path.join(WORK, "list.txt")
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        return index_of(self.pdf, path)
+        return index_of(self.pdf, path, option)
 
     def test_8_keys_in_fields_and_headings_save_as_keyword_lines(self):
         from selenium.webdriver.common.keys import Keys
@@ -277,7 +277,7 @@ class ReviewPageTest(unittest.TestCase):
             self.assertEqual(field.get_attribute("value").lower(), lines[i])
         saved = self.save()
         self.assertEqual(saved, "\n".join(expected) + "\n")
-        self.assertIn("fog signal, ", self.index_of_list(saved))
+        self.assertIn("\nfog signal, ", self.index_of_list(saved, "--each-keyword"))
 
     def test_5_filter_narrows_the_rows(self):
         self.open(self.page)
