@@ -125,6 +125,27 @@ TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
   EXPECT_NE(rows.find("[\"entry\",\"entry\",[2,3],[1,1],\"ii, iii\","), std::string::npos) << rows;
 }
 
+// Is a page beyond the labels ERROR on the page, and said so as the
+// reference lines say it?
+TEST(ReviewPage, PagesBeyondTheLabelsAreSaidSo) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "text.txt", "lamp oil\fthe lamp\fmore lamp\f");
+  const std::string keywords = cli::write_file(dir, "keywords.txt", "lamp\noil\n");
+  const std::string data = cli::write_file(dir, "doc.data",
+                                           "NumberOfPages: 2\nPageLabelNewIndex: 1\n"
+                                           "PageLabelStart: 1\nPageLabelNumStyle: "
+                                           "DecimalArabicNumerals\n");
+  const std::string err =
+      "Warning: the page text has 3 pages, the page labels are for 2 pages\n"
+      "Error: page_labels index out of range\n";
+  EXPECT_EQ(run(kLeafcite, {"--index", text, keywords, data}).err, err);
+  const run_result page = run(kLeafcite, {"--index", "--format=html", text, keywords, data});
+  EXPECT_EQ(page.err, err);
+  EXPECT_EQ(page.status, 0);
+  EXPECT_NE(page_data(page.out).find("[\"lamp\",\"lamp\",[0,1,2],[1,1,1],\"1, 2, ERROR\","),
+            std::string::npos);
+}
+
 // Does a keyword list from standard input give the same page, and a page
 // that cannot be written fail as the other formats do?
 TEST(ReviewPage, StandardInputAndAFullDisk) {

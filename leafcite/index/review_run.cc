@@ -28,13 +28,6 @@ namespace {
 
 constexpr std::uint64_t kIndexRangeLength = 3;
 
-struct owned_fd {
-  int fd = -1;
-  ~owned_fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Reads `lead` and then `fd` to its end into `text`.
 page_text::read_status read_whole(int fd, std::string_view lead, std::string& text) {
   text.assign(lead);
@@ -111,18 +104,17 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
   std::string text;
   status.read = read_whole(input.fd, input.lead, text);
   if (status.read != page_text::read_status::ok) return status;
-  owned_fd copy;
-  copy.fd = temporary_copy(text);
-  if (copy.fd < 0) {
+  const page_text::unique_fd copy(temporary_copy(text));
+  if (copy.get() < 0) {
     status.read = page_text::read_status::read_error;
     return status;
   }
 
   byte_spans heads;
   if (o.skip_running_heads) {
-    status.read = page_text::find_running_heads(copy.fd, o.rules, heads);
+    status.read = page_text::find_running_heads(copy.get(), o.rules, heads);
     if (status.read != page_text::read_status::ok) return status;
-    if (::lseek(copy.fd, 0, SEEK_SET) != 0) {
+    if (::lseek(copy.get(), 0, SEEK_SET) != 0) {
       status.read = page_text::read_status::read_error;
       return status;
     }
@@ -131,7 +123,7 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
       make_vocabulary(keywords, {true, o.fold_plurals, true}, o.rules);
   page_filter filter(o.skip_pages, heads);
   index_scan_result result;
-  status.read = scan_index(copy.fd, vocabulary, o.stop_at_punctuation, o.rules, filter, result);
+  status.read = scan_index(copy.get(), vocabulary, o.stop_at_punctuation, o.rules, filter, result);
   if (status.read != page_text::read_status::ok) return status;
   // The contexts are cut from the text as the scan saw it.
   page_filter text_filter(o.skip_pages, heads);
@@ -180,6 +172,15 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
       row.heading = display_spelling(row.heading, vocabulary.spelled, result.spellings);
     }
     row.counts.assign(counts.begin(), counts.end());
+    // A page beyond the labels is written ERROR, and said so, as in the
+    // reference lines.
+    if (naming.labels_valid) {
+      const auto beyond = std::count_if(row.pages.begin(), row.pages.end(),
+                                        [&](std::uint64_t p) { return p >= naming.label_count; });
+      if (beyond > 0) {
+        write_message("Error: page_labels index out of range", static_cast<std::uint64_t>(beyond));
+      }
+    }
     row.locators = locator_text(row.pages, naming, range_length);
     for (const std::uint64_t p : context_pages(row.pages, row.counts)) {
       review_context context;
