@@ -93,6 +93,12 @@ class ReviewPageTest(unittest.TestCase):
             time.sleep(0.05)
         self.fail("the page did not get ready: " + path)
 
+    def open_afresh(self, path):
+        """Opens the page with no state kept from an earlier test's ticks and edits."""
+        self.open(path)
+        self.driver.execute_script("localStorage.clear()")
+        self.open(path)
+
     def logs(self):
         """The console errors and the requests since the last call."""
         errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
@@ -280,7 +286,7 @@ class ReviewPageTest(unittest.TestCase):
         self.assertIn("\nfog signal, ", self.index_of_list(saved, "--each-keyword"))
 
     def test_5_filter_narrows_the_rows(self):
-        self.open(self.page)
+        self.open_afresh(self.page)
         lines = keyword_lines(self.keywords)
         box = self.driver.find_element(By.ID, "filter")
         box.send_keys("lan")
@@ -296,7 +302,8 @@ class ReviewPageTest(unittest.TestCase):
 
     def test_6_sorting_orders_the_rows(self):
         from selenium.webdriver.support.ui import Select
-        self.open(self.page)
+        self.open_afresh(self.page)
+        self.render_all()
         listed = [r["heading"] for r in self.shown_rows()]
         sort = Select(self.driver.find_element(By.ID, "sort"))
         sort.select_by_value("alpha")
