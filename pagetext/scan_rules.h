@@ -210,6 +210,9 @@ struct unicode_token_sink {
     inner.on_word(t.text);
   }
   void on_formfeed() { inner.on_formfeed(); }
+  void on_line_end() {
+    if constexpr (requires { inner.on_line_end(); }) inner.on_line_end();
+  }
 };
 
 // Where scan_blocks reads from: a file descriptor, or bytes in memory.

@@ -39,6 +39,7 @@ struct index_entry {
   // The occurrences on each page, in step with `pages`; empty from the
   // plain scan, which does not count them.
   std::vector<std::uint32_t> counts;
+  std::vector<std::uint8_t> marks;  // where on each page, in step with `counts`
 };
 
 // The key of an idx entry for `heading` written as `display`. Without TeX's
