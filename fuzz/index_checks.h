@@ -120,7 +120,7 @@ inline void check_index_options(std::string_view text, const leafcite::keyword_l
 
   leafcite::byte_spans heads;
   if (o.skip_running_heads) {
-    FUZZ_CHECK(leafcite::find_running_heads(text_file.fill(text), heads, false, block_size) ==
+    FUZZ_CHECK(page_text::find_running_heads(text_file.fill(text), {}, heads, block_size) ==
                page_text::read_status::ok);
     for (std::size_t i = 0; i < heads.size(); ++i) {
       FUZZ_CHECK(heads[i].first <= heads[i].last && heads[i].last < text.size());

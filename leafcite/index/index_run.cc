@@ -15,7 +15,6 @@
 #include "messages.h"
 #include "page_filter.h"
 #include "phrase_scanner.h"
-#include "running_heads.h"
 
 namespace leafcite {
 
@@ -95,7 +94,7 @@ index_run_status run_index(const index_input& input, const keyword_list& keyword
         fd = copy.fd;
         lead = {};
       }
-      status.read = find_running_heads(fd, heads, o.rules.unicode);
+      status.read = page_text::find_running_heads(fd, o.rules, heads);
       if (status.read != page_text::read_status::ok) return status;
       if (::lseek(fd, 0, SEEK_SET) != 0) {
         status.read = page_text::read_status::read_error;

@@ -18,7 +18,7 @@ void page_filter::apply(char* data, std::size_t size) {
 
   // Byte spans first: they never hold a formfeed.
   while (next_byte_span_ < spans_.size() && spans_[next_byte_span_].first < end) {
-    const index_span& span = spans_[next_byte_span_];
+    const page_text::byte_span& span = spans_[next_byte_span_];
     const std::uint64_t from = std::max(span.first, begin);
     const std::uint64_t to = std::min(span.last + 1, end);
     if (from < to) std::memset(data + (from - begin), ' ', static_cast<std::size_t>(to - from));

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "page_list.h"
+#include "running_heads.h"
 
 namespace leafcite {
 
 // Byte spans of the page text, ascending and apart, that are not scanned
-// (running heads): each spans one line, without its line end.
-using byte_spans = std::vector<index_span>;
+// (running heads, running_heads.h): each spans one line, without its line
+// end.
+using byte_spans = page_text::byte_spans;
 
 // Rewrites the page text block by block as the scanner reads it: every byte
 // of a skipped page but its formfeed, and every byte of a blanked span,

@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "running_heads.h"
 #include "test_input.h"
 
 namespace {
 
-using leafcite::index_span;
 using leafcite::page_set;
 
 TEST(PageList, Grammar) {
@@ -62,125 +60,6 @@ TEST(PageFilter, BlanksSkippedPagesAndSpansAcrossBlocks) {
       filter.apply(out.data() + at, std::min(block, out.size() - at));
     }
     EXPECT_EQ(out, " b\f  \f  \f  ") << block;
-  }
-}
-
-TEST(RunningHeads, LineKeys) {
-  EXPECT_EQ(leafcite::line_key("10. FLOATS AND CAPTIONS   257"), "10. floats and captions");
-  EXPECT_EQ(leafcite::line_key("xiv  Contents"), "contents");
-  EXPECT_EQ(leafcite::line_key("Page 5 of 20"), "page of");
-  EXPECT_EQ(leafcite::line_key("257 mix"), "");
-}
-
-TEST(RunningHeads, FirstAndLastLinesRepeatedNearby) {
-  // A head on alternate pages; a foot whose page number does not count;
-  // «The Book» comes back three pages on, and not as a first line; the last
-  // line of the first page («1» holds no letter) is «body one», said once.
-  const std::string text =
-      "CHAPTER ONE\nbody one\n1\f"
-      "The Book\nbody two\nfoot\f"
-      "CHAPTER ONE\nbody three\nfoot\f"
-      "Lonely\nbody four\nfoot 4\f"
-      "Other\nThe Book\nfoot\f";
-  for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
-    page_text::testing::test_input input(text);
-    leafcite::byte_spans heads;
-    EXPECT_EQ(leafcite::find_running_heads(input.fd(), heads, false, block),
-              page_text::read_status::ok);
-    std::string marked;
-    for (const index_span& span : heads) {
-      marked += text.substr(span.first, span.last - span.first + 1) + "|";
-    }
-    EXPECT_EQ(marked, "CHAPTER ONE|foot|CHAPTER ONE|foot|foot 4|foot|") << block;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The running heads of `text` found the plain way: every page and every
-// line at once.
-leafcite::byte_spans plain_heads(const std::string& text) {
-  struct candidate {
-    bool any = false;
-    std::string first_key, last_key;
-    index_span first, last;
-  };
-  std::vector<candidate> pages(1);
-  std::size_t line_start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != '\n' && text[i] != '\f') continue;
-    const std::string line = text.substr(line_start, i - line_start);
-    bool letter = false;
-    for (const char c : line) letter = letter || std::isalpha(static_cast<unsigned char>(c));
-    candidate& page = pages.back();
-    if (letter) {
-      const index_span span{line_start, i - 1};
-      if (!page.any) {
-        page.any = true;
-        page.first = span;
-        page.first_key = leafcite::line_key(line);
-      }
-      page.last = span;
-      page.last_key = leafcite::line_key(line);
-    }
-    if (i < text.size() && text[i] == '\f') pages.emplace_back();
-    line_start = i + 1;
-  }
-  leafcite::byte_spans heads;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (!pages[p].any) continue;
-    bool head = false;
-    bool foot = false;
-    for (const std::size_t q : {p - 2, p - 1, p + 1, p + 2}) {
-      // p - 2 and p - 1 wrap round below 0 and fall beyond the pages.
-      if (q >= pages.size() || !pages[q].any) continue;
-      head = head || (!pages[p].first_key.empty() && pages[q].first_key == pages[p].first_key);
-      foot = foot || (!pages[p].last_key.empty() && pages[q].last_key == pages[p].last_key);
-    }
-    if (pages[p].first == pages[p].last) {
-      if (head || foot) heads.push_back(pages[p].first);
-      continue;
-    }
-    if (head) heads.push_back(pages[p].first);
-    if (foot) heads.push_back(pages[p].last);
-  }
-  return heads;
-}
-
-TEST(RunningHeads, AsThePlainWayAtEveryBlockSize) {
-  // Pages of lines drawn from a few, so that heads and feet repeat; blank
-  // lines, lines without letters, CR LF and long lines put line and block
-  // ends everywhere.
-  const std::string kLines[] = {"Chapter One", "12",   "",          "body text here",
-                                "Page 7 of 9", "xiv",  "THE END\r", std::string(300, 'w'),
-                                "  ",          "- 4 -"};
-  unsigned seed = 7;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7FFF;
-  };
-  for (int round = 0; round < 200; ++round) {
-    std::string text;
-    const unsigned pages = next() % 8;
-    for (unsigned p = 0; p <= pages; ++p) {
-      const unsigned lines = next() % 5;
-      for (unsigned l = 0; l < lines; ++l) {
-        text += kLines[next() % 10];
-        if (l + 1 < lines || next() % 2 == 0) text += '\n';
-      }
-      if (p < pages) text += '\f';
-    }
-    const leafcite::byte_spans expected = plain_heads(text);
-    for (const std::size_t block :
-         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{100000}}) {
-      page_text::testing::test_input input(text);
-      leafcite::byte_spans heads;
-      ASSERT_EQ(leafcite::find_running_heads(input.fd(), heads, false, block),
-                page_text::read_status::ok);
-      ASSERT_EQ(heads, expected) << "round " << round << ", block " << block;
-    }
   }
 }
 

@@ -10,16 +10,29 @@
 // of the first line of a page one or two pages before or after it; a last
 // line likewise with the last lines. Every page counts as a neighbour,
 // whether it is scanned or not.
-#ifndef LEAFCITE_RUNNING_HEADS_H_
-#define LEAFCITE_RUNNING_HEADS_H_
+#ifndef PAGETEXT_RUNNING_HEADS_H_
+#define PAGETEXT_RUNNING_HEADS_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "page_filter.h"
 #include "page_scan.h"
+#include "word_rules.h"
 
-namespace leafcite {
+namespace page_text {
+
+// An inclusive span of byte offsets of the page text.
+struct byte_span {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  bool operator==(const byte_span&) const = default;
+};
+
+// Byte spans of the page text, ascending and apart.
+using byte_spans = std::vector<byte_span>;
 
 // The key of one line (see above), in `key`.
 void line_key(std::string_view line, std::string& key);
@@ -29,13 +42,13 @@ std::string line_key(std::string_view line);
 
 // Reads the page text `fd` to its end and adds the byte spans of its running
 // heads and feet, each line without its line end, to `heads`, ascending.
-// With `unicode`, letters are those of the Unicode rules.
-// Returns what reading returned: unreadable when the first read fails,
-// read_error when a later one does (the pages read until then are judged),
-// ok otherwise. `block_size` is the read size; tests make it tiny.
-page_text::read_status find_running_heads(int fd, byte_spans& heads, bool unicode = false,
-                                          std::size_t block_size = page_text::kBlockSize);
+// Letters are those of `rules`. Returns what reading returned: unreadable
+// when the first read fails, read_error when a later one does (the pages
+// read until then are judged), ok otherwise. `block_size` is the read size;
+// tests make it tiny.
+read_status find_running_heads(int fd, const word_rules& rules, byte_spans& heads,
+                               std::size_t block_size = kBlockSize);
 
-}  // namespace leafcite
+}  // namespace page_text
 
-#endif  // LEAFCITE_RUNNING_HEADS_H_
+#endif  // PAGETEXT_RUNNING_HEADS_H_

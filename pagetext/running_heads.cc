@@ -8,12 +8,9 @@
 #include "page_text.h"
 #include "unicode_rules.h"
 
-namespace leafcite {
+namespace page_text {
 
 namespace {
-
-using page_text::is_letter;
-using page_text::is_white_space;
 
 // The letters of roman numerals: a word made only of them, or only of
 // digits, is a page number, which changes from page to page.
@@ -23,11 +20,11 @@ constexpr std::array<bool, 256> kRomanLetter = [] {
   return table;
 }();
 
-bool holds_letter(std::string_view line, bool unicode) {
+bool line_holds_letter(std::string_view line, bool unicode) {
   for (const char c : line) {
     if (is_letter(static_cast<unsigned char>(c))) return true;
   }
-  return unicode && page_text::holds_unicode_letter(line);
+  return unicode && holds_unicode_letter(line);
 }
 
 bool is_page_number(std::string_view word) {
@@ -36,7 +33,7 @@ bool is_page_number(std::string_view word) {
   for (const char c : word) {
     const auto b = static_cast<unsigned char>(c);
     digits = digits && b >= '0' && b <= '9';
-    roman = roman && kRomanLetter[page_text::to_lower(b)];
+    roman = roman && kRomanLetter[to_lower(b)];
   }
   return digits || roman;
 }
@@ -66,8 +63,8 @@ bool same_key(std::string_view a, std::string_view b) {
     if (x.size() != y.size()) return false;
     if (x.empty()) return true;
     for (std::size_t n = 0; n < x.size(); ++n) {
-      if (page_text::to_lower(static_cast<unsigned char>(x[n])) !=
-          page_text::to_lower(static_cast<unsigned char>(y[n]))) {
+      if (to_lower(static_cast<unsigned char>(x[n])) !=
+          to_lower(static_cast<unsigned char>(y[n]))) {
         return false;
       }
     }
@@ -83,7 +80,7 @@ std::uint64_t key_sign(std::string_view line) {
   if (word.empty()) return 0;
   std::uint64_t sign = word.size() < 255 ? word.size() : 255;
   for (std::size_t i = 0; i < word.size() && i < 7; ++i) {
-    sign = (sign << 8) | page_text::to_lower(static_cast<unsigned char>(word[i]));
+    sign = (sign << 8) | to_lower(static_cast<unsigned char>(word[i]));
   }
   return sign;
 }
@@ -94,10 +91,10 @@ struct page_lines {
   bool has_lines = false;  // some line holds a letter
   std::string first;
   std::uint64_t first_sign = 0;  // key_sign of the first line
-  index_span first_span;
+  byte_span first_span;
   std::string last;
   std::uint64_t last_sign = 0;
-  index_span last_span;
+  byte_span last_span;
 };
 
 class head_finder {
@@ -123,7 +120,7 @@ class head_finder {
     current().last_span = {first, first + line.size() - 1};
   }
 
-  bool holds_letter(std::string_view line) const { return leafcite::holds_letter(line, unicode_); }
+  bool holds_letter(std::string_view line) const { return line_holds_letter(line, unicode_); }
 
   void on_page_end() {
     page_lines& page = current();
@@ -209,7 +206,7 @@ void line_key(std::string_view line, std::string& key) {
         if (!key.empty()) key.push_back(' ');
         word_start = key.size();
       }
-      const unsigned char lower = page_text::to_lower(c);
+      const unsigned char lower = to_lower(c);
       digits = digits && c >= '0' && c <= '9';
       roman = roman && kRomanLetter[lower];
       key.push_back(static_cast<char>(lower));
@@ -244,7 +241,7 @@ class page_reader {
     data_ = data;
     std::size_t pos = 0;
     for (;;) {
-      const void* ff = std::memchr(data + pos, page_text::kFormfeed, n - pos);
+      const void* ff = std::memchr(data + pos, kFormfeed, n - pos);
       const std::size_t end =
           ff == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(ff) - data);
       segment(pos, end, ff != nullptr);
@@ -336,25 +333,25 @@ class page_reader {
 
 }  // namespace
 
-page_text::read_status find_running_heads(int fd, byte_spans& heads, bool unicode,
-                                          std::size_t block_size) {
-  head_finder finder(heads, unicode);
+read_status find_running_heads(int fd, const word_rules& rules, byte_spans& heads,
+                               std::size_t block_size) {
+  head_finder finder(heads, rules.unicode);
   page_reader reader(finder);
   std::unique_ptr<char[]> block(new char[block_size]);
   bool any_read = false;
   for (;;) {
-    const ssize_t got = page_text::read_block(fd, block.get(), block_size);
+    const ssize_t got = read_block(fd, block.get(), block_size);
     if (got < 0) {
-      if (!any_read) return page_text::read_status::unreadable;
+      if (!any_read) return read_status::unreadable;
       reader.finish();
-      return page_text::read_status::read_error;
+      return read_status::read_error;
     }
     any_read = true;
     if (got == 0) break;
     reader.on_block(block.get(), static_cast<std::size_t>(got));
   }
   reader.finish();
-  return page_text::read_status::ok;
+  return read_status::ok;
 }
 
-}  // namespace leafcite
+}  // namespace page_text
