@@ -15,7 +15,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::known_option, 16> kKnownOptions = {{
+constexpr std::array<page_text::known_option, 17> kKnownOptions = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -28,6 +28,7 @@ constexpr std::array<page_text::known_option, 16> kKnownOptions = {{
     {"check-keywords", option_value::none},
     {"fold-plurals", option_value::none},
     {"display-case", option_value::none},
+    {"locators", option_value::required},
     {"format", option_value::required},
     {"index", option_value::none},
     {"labels", option_value::none},
@@ -35,6 +36,7 @@ constexpr std::array<page_text::known_option, 16> kKnownOptions = {{
 }};
 
 constexpr std::uint64_t kDefaultRangeLength = 3;
+constexpr std::uint64_t kIndexLocators = 5;
 
 }  // namespace
 
@@ -52,6 +54,7 @@ const std::string_view kOptionHelp =
     "      --check-keywords       warn of keywords that never match or are not found\n"
     "      --fold-plurals         let singular and plural meet (entry, entries)\n"
     "      --display-case         write headings as the text spells them most often\n"
+    "      --locators=N           cite at most N pages or ranges per entry, the weightiest\n"
     "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
     "      --index                --ranges and every option from --skip-running-heads on\n"
     "      --labels               print each page's number, a tab and its label\n"
@@ -61,7 +64,7 @@ const std::string_view kVersionLine = "leafcite 1.0\n";
 
 bool needs_index_scan(const options& o) {
   return !o.skip_pages.empty() || o.skip_running_heads || o.each_keyword || o.stop_at_punctuation ||
-         o.check_keywords || o.fold_plurals || o.display_case;
+         o.check_keywords || o.fold_plurals || o.display_case || o.locators != 0;
 }
 
 bool needs_index_output(const options& o) {
@@ -126,8 +129,17 @@ command_line read_command_line(std::span<const std::string_view> args) {
       o.fold_plurals = true;
     } else if (use.name == "display-case") {
       o.display_case = true;
+    } else if (use.name == "locators") {
+      const auto n =
+          page_text::parse_count(value, 1, std::numeric_limits<unsigned long long>::max());
+      if (!n) {
+        line.fault = "invalid locator count: " + std::string(value);
+        return line;
+      }
+      o.locators = *n;
     } else if (use.name == "index") {
       index = true;
+      o.locators = kIndexLocators;
     } else if (use.name == "labels") {
       o.labels = true;
     } else if (use.name == "jobs") {

@@ -32,6 +32,8 @@ struct options {
   bool check_keywords = false;       // --check-keywords
   bool fold_plurals = false;         // --fold-plurals
   bool display_case = false;         // --display-case
+  // --locators=N: at most this many locators per entry; 0 for all.
+  std::uint64_t locators = 0;
   // --labels: the page labels of one PDF or data file.
   bool labels = false;
   // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
@@ -57,7 +59,8 @@ bool needs_index_output(const options& options);
 // taken in order, a later one overriding an earlier; --help and --version end the reading where
 // they stand. --index stands for --ranges --skip-running-heads --each-keyword
 // --stop-at-punctuation --check-keywords --fold-plurals --display-case,
-// where a --ranges=N given anywhere keeps its N.
+// where a --ranges=N given anywhere keeps its N, and for --locators=5, which
+// a later --locators=N overrides.
 using command_line = page_text::command_line<leafcite::options>;
 
 // Reads the arguments after the program name with the common options layer

@@ -40,6 +40,10 @@ struct index_entry {
   // plain scan, which does not count them.
   std::vector<std::uint32_t> counts;
   std::vector<std::uint8_t> marks;  // where on each page, in step with `counts`
+  // With page evidence, the occurrences on each page counted loosely: also
+  // where the heading, a class, stands between non-letters inside a longer
+  // token («alias» in «\alias{name}»); in step with `counts`.
+  std::vector<std::uint32_t> loose;
 };
 
 // The key of an idx entry for `heading` written as `display`. Without TeX's

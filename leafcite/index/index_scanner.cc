@@ -74,7 +74,10 @@ class index_sink {
       if (each_) {
         count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
         add_page(result_.class_pages[id], page_);
-        if (lines_) note(kClass, id, page_, line_, rank_);
+        if (lines_) {
+          note(kClass, id, page_, line_, rank_);
+          count_loose(id);
+        }
       }
       if (id != last_added_) {
         if (phrase_.empty()) {
@@ -87,8 +90,9 @@ class index_sink {
         phrase_.append(v_.class_heading[id]);
         last_added_ = id;
       }
-    } else if (!phrase_.empty()) {
-      finish_run();
+    } else {
+      if (lines_ && each_) count_parts(lower);
+      if (!phrase_.empty()) finish_run();
     }
     if (cut_after && !phrase_.empty()) finish_run();
 
@@ -196,6 +200,32 @@ class index_sink {
     pending_.push_back({kind, id, {page, line, rank}});
   }
 
+  void count_loose(page_text::word_id id) {
+    count_occurrence(result_.class_loose_counts[id], result_.class_loose_pages[id], page_);
+    add_page(result_.class_loose_pages[id], page_);
+  }
+
+  // The loose occurrences in a token that is no class: each of its parts
+  // between bytes that are neither letters nor from 0x80 on («alias» in
+  // «alias{name», «seek» in «seek(file») that is a class.
+  void count_parts(std::string_view lower) {
+    auto part_byte = [](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return page_text::is_letter(b) || b >= 0x80;
+    };
+    if (std::all_of(lower.begin(), lower.end(), part_byte)) return;
+    std::size_t i = 0;
+    while (i < lower.size()) {
+      while (i < lower.size() && !part_byte(lower[i])) ++i;
+      const std::size_t start = i;
+      while (i < lower.size() && part_byte(lower[i])) ++i;
+      if (i == start) continue;
+      const std::string_view key = match_key(lower.substr(start, i - start), fold_, part_stem_);
+      const page_text::word_id id = page_text::find_word(v_.classes, key);
+      if (id != page_text::kNoWord) count_loose(id);
+    }
+  }
+
   // Marks the occurrences of the page that ends (an occurrence noted after
   // its page ended, a run over a formfeed, stays unmarked) and counts its
   // tokens.
@@ -230,6 +260,7 @@ class index_sink {
   index_scan_result& result_;
   std::string lower_;
   std::string stem_;
+  std::string part_stem_;
   std::string phrase_;
   page_index page_ = 0;
   page_index phrase_page_ = 0;
@@ -253,6 +284,7 @@ struct counted_pages {
   std::vector<page_index> pages;
   std::vector<std::uint32_t> counts;
   std::vector<std::uint8_t> marks;
+  std::vector<std::uint32_t> loose;  // with page evidence, filled for every entry
 };
 
 // The marks of one page found by two lists: the places of both, the lower
@@ -305,6 +337,10 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
     result.phrase_pages.resize(phrases);
     result.class_counts.resize(classes);
     result.phrase_line_counts.resize(phrases);
+    if (result.page_evidence) {
+      result.class_loose_pages.resize(classes);
+      result.class_loose_counts.resize(classes);
+    }
   }
   result.spellings = make_spelling_counts(page_text::word_count(vocabulary.spelled));
   index_sink sink(vocabulary, stop_at_punctuation, filter, result);
@@ -321,7 +357,8 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
   auto add = [&by_heading](std::string_view heading, const page_list& pages,
                            const page_occurrences& counts) {
     if (pages.gaps.empty()) return;
-    counted_pages found{page_indexes(pages), occurrence_counts(counts), occurrence_marks(counts)};
+    counted_pages found{
+        page_indexes(pages), occurrence_counts(counts), occurrence_marks(counts), {}};
     counted_pages& entry = by_heading[std::string(heading)];
     entry = entry.pages.empty() ? std::move(found) : merged(entry, found);
   };
@@ -335,14 +372,32 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
   for (std::size_t id = 0; id < result.phrase_pages.size(); ++id) {
     add(vocabulary.phrase_heading[id], result.phrase_pages[id], result.phrase_line_counts[id]);
   }
+  // The loose occurrences of each class's heading, on the entry's pages;
+  // an entry of no class has its own occurrences.
+  for (std::size_t id = 0; id < result.class_loose_pages.size(); ++id) {
+    const auto found = by_heading.find(vocabulary.class_heading[id]);
+    if (found == by_heading.end()) continue;
+    counted_pages& entry = found->second;
+    const std::vector<page_index> pages = page_indexes(result.class_loose_pages[id]);
+    const std::vector<std::uint32_t> counts = occurrence_counts(result.class_loose_counts[id]);
+    entry.loose.assign(entry.pages.size(), 0);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < entry.pages.size(); ++i) {
+      while (j < pages.size() && pages[j] < entry.pages[i]) ++j;
+      entry.loose[i] = j < pages.size() && pages[j] == entry.pages[i]
+                           ? std::max(counts[j], entry.counts[i])
+                           : entry.counts[i];
+    }
+  }
   std::vector<index_entry> entries;
   entries.reserve(by_heading.size());
   for (auto& [heading, entry] : by_heading) {
     std::string display = vocabulary.rules.display_case
                               ? display_spelling(heading, vocabulary.spelled, result.spellings)
                               : heading;
+    if (result.page_evidence && entry.loose.empty()) entry.loose = entry.counts;
     entries.push_back({heading, std::move(display), std::move(entry.pages), std::move(entry.counts),
-                       std::move(entry.marks)});
+                       std::move(entry.marks), std::move(entry.loose)});
   }
   return entries;
 }
@@ -351,7 +406,7 @@ std::vector<index_entry> plain_entries(const keyword_pages& result) {
   std::vector<index_entry> entries;
   for (const page_text::word_id id : sorted_phrases(result)) {
     const std::string heading(page_text::word_text(result.phrases, id));
-    entries.push_back({heading, heading, page_indexes(result.pages[id]), {}, {}});
+    entries.push_back({heading, heading, page_indexes(result.pages[id]), {}, {}, {}});
   }
   return entries;
 }

@@ -10,9 +10,12 @@
 namespace leafcite {
 
 const std::array<std::string_view, kLocatorFeatures> kLocatorFeatureNames = {
-    "share",      "log_count",   "of_most",      "count_rank", "density",   "log_pages", "run",
-    "run_start",  "heading",     "heading_only", "top_line",   "top_lines", "next_top",  "first",
-    "first_text", "any_heading", "share_pages",  "position",   "words",     "outline",   "styled"};
+    "share",      "log_count",   "of_most",     "count_rank",    "density",      "log_pages",
+    "run",        "run_start",   "heading",     "heading_only",  "top_line",     "top_lines",
+    "next_top",   "first",       "first_text",  "any_heading",   "share_pages",  "position",
+    "words",      "loose_share", "loose_log",   "loose_most",    "gap_before",   "gap_after",
+    "neighbours", "log_total",   "share_first", "heading_pages", "density_rank", "first_pages",
+    "outline",    "styled"};
 
 namespace {
 
@@ -36,11 +39,24 @@ enum feature : std::size_t {
   kSharePages,
   kPosition,
   kWords,
+  kLooseShare,
+  kLooseLog,
+  kLooseMost,
+  kGapBefore,
+  kGapAfter,
+  kNeighbours,
+  kLogTotal,
+  kShareFirst,
+  kHeadingPages,
+  kDensityRank,
+  kFirstPages,
   kOutline,
   kStyled,
 };
+static_assert(kStyled + 1 == kLocatorFeatures);
 
 constexpr std::uint8_t kTopLinesMax = 3;
+constexpr double kGapMax = 50;
 
 bool is_letter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
@@ -150,6 +166,24 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
     density_sum += count(i) / words_on(i);
   }
   const double mean_density = density_sum / static_cast<double>(kept.size());
+  auto loose = [&entry, &count](std::size_t i) {
+    return entry.loose.empty() ? count(i) : static_cast<double>(entry.loose[i]);
+  };
+  double loose_total = 0;
+  double loose_most = 0;
+  for (const std::size_t i : kept) {
+    loose_total += loose(i);
+    loose_most = std::max(loose_most, loose(i));
+  }
+  // Places by density, the earlier page first on a tie.
+  std::vector<std::size_t> by_density = kept;
+  std::stable_sort(by_density.begin(), by_density.end(), [&](std::size_t a, std::size_t b) {
+    return count(a) / words_on(a) > count(b) / words_on(b);
+  });
+  std::vector<double> density_rank(n, 0);
+  for (std::size_t r = 0; r < by_density.size(); ++r) {
+    density_rank[by_density[r]] = static_cast<double>(r + 1);
+  }
   const double log_pages = std::log(static_cast<double>(kept.size()));
 
   // Places by count, the earlier page first on a tie.
@@ -216,6 +250,24 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
     row[kPosition] =
         kept.size() > 1 ? static_cast<double>(k) / static_cast<double>(kept.size() - 1) : 0;
     row[kWords] = std::log(heading_words);
+    row[kLooseShare] = loose(i) / loose_total;
+    row[kLooseLog] = std::log1p(loose(i));
+    row[kLooseMost] = loose(i) / loose_most;
+    const page_index page = entry.pages[i];
+    const double before = k > 0 ? static_cast<double>(page - entry.pages[kept[k - 1]]) : kGapMax;
+    const double after =
+        k + 1 < kept.size() ? static_cast<double>(entry.pages[kept[k + 1]] - page) : kGapMax;
+    row[kGapBefore] = std::log(std::min(before, kGapMax));
+    row[kGapAfter] = std::log(std::min(after, kGapMax));
+    double neighbours = 0;
+    if (before == 1) neighbours += count(kept[k - 1]);
+    if (after == 1) neighbours += count(kept[k + 1]);
+    row[kNeighbours] = neighbours / total;
+    row[kLogTotal] = std::log(total);
+    row[kShareFirst] = row[kShare] * row[kFirst];
+    row[kHeadingPages] = row[kHeading] * log_pages;
+    row[kDensityRank] = 1.0 / density_rank[i];
+    row[kFirstPages] = row[kFirst] * log_pages;
     row[kOutline] = outline[i] ? 1 : 0;
     row[kStyled] = styled[i] ? 1 : 0;
   }

@@ -27,6 +27,19 @@
 //   share_pages    share × log_pages
 //   position       the page's place among the entry's pages, 0 to 1
 //   words          log(the heading's words)
+//   loose_share    the page's loose occurrences (index_entry::loose) over
+//                  the entry's
+//   loose_log      log(1 + loose occurrences on the page)
+//   loose_most     the page's loose occurrences over the most on a page
+//   gap_before     log(pages since the entry's page before, at most 50)
+//   gap_after      log(pages to the entry's next page, at most 50)
+//   neighbours     the occurrences on the pages right before and after,
+//                  over the entry's
+//   log_total      log(the entry's occurrences)
+//   share_first    share × first
+//   heading_pages  heading × log_pages
+//   density_rank   1 / the page's place by density (ties: the earlier)
+//   first_pages    first × log_pages
 //   outline        (PDF) an outline title holding the entry points to the page
 //   styled         (PDF) the entry is set in an emphasised or code font there
 //
@@ -48,7 +61,7 @@
 
 namespace leafcite {
 
-inline constexpr std::size_t kLocatorFeatures = 21;
+inline constexpr std::size_t kLocatorFeatures = 32;
 
 extern const std::array<std::string_view, kLocatorFeatures> kLocatorFeatureNames;
 

@@ -123,13 +123,17 @@ TEST_F(IndexFiles, MakeindexReadsTheIdxOutput) {
 
 // Does makeindex read what --index writes: the entries, their spellings
 // and their ranges?
+// (The options of --index but --locators, which would leave one page of
+// most entries on these few pages.)
 TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
   const std::string makeindex = find_on_path("makeindex");
   if (makeindex.empty()) {
     GTEST_SKIP() << "makeindex is not on the PATH; install Debian's texlive-binaries";
   }
   const run_result idx =
-      run(kLeafcite, {"--index", "--format=idx", book.text, book.keywords, book.data});
+      run(kLeafcite, {"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+                      "--check-keywords", "--fold-plurals", "--display-case", "--format=idx",
+                      book.text, book.keywords, book.data});
   ASSERT_EQ(idx.status, 0);
   cli::write_file(book.dir, "set.idx", idx.out);
   ASSERT_EQ(make_index(makeindex, book.dir, "set").status, 0);
