@@ -83,6 +83,11 @@ bool is_bare_number_line(std::string_view line) {
 // and a last raw word of digits or of the letters of a roman number.
 bool is_leader_line(std::string_view line) {
   const std::string_view text = trimmed_line(line);
+  // Most lines end in a letter or a full stop: no contents line.
+  if (text.empty() || !(is_digit(text.back()) || text.back() == 'i' || text.back() == 'v' ||
+                        text.back() == 'x' || text.back() == 'l' || text.back() == 'c')) {
+    return false;
+  }
   std::size_t start = text.size();
   while (start > 0 && !is_white(text[start - 1])) --start;
   const std::string_view last = text.substr(start);
@@ -120,6 +125,24 @@ bool looks_like_heading(std::string_view text, bool after_bare_number) {
     if (std::none_of(rest.begin(), rest.end(), is_digit)) return true;
   }
   return after_bare_number && is_capital(text[0]);
+}
+
+line_shape shape_of_line(std::string_view kept, bool whole, bool after_bare_number) {
+  line_shape shape;
+  const std::string_view text = trimmed_line(kept);
+  if (!whole || text.empty()) return shape;
+  const char first = text.front();
+  const char last = text.back();
+  const bool starts_numbered = is_digit(first) || is_capital(first);
+  if (text.size() <= 24 && starts_numbered) shape.bare_number = is_bare_number_line(text);
+  if (is_digit(last) || last == 'i' || last == 'v' || last == 'x' || last == 'l' || last == 'c') {
+    shape.leader = is_leader_line(kept);
+  }
+  if (!shape.leader && text.size() <= kHeadingLineMax && last != '.' && starts_numbered &&
+      (is_digit(first) || after_bare_number || (text.size() > 1 && text[1] == '.'))) {
+    shape.heading = looks_like_heading(text, after_bare_number);
+  }
+  return shape;
 }
 
 }  // namespace page_text

@@ -47,6 +47,19 @@ bool is_bare_number_line(std::string_view text);
 // True when `line` is a leader line.
 bool is_leader_line(std::string_view line);
 
+// What one line is, for a reader that asks of every line of a text.
+struct line_shape {
+  bool bare_number = false;
+  bool leader = false;
+  bool heading = false;  // a heading that is no leader line
+};
+
+// The shape of the line whose first bytes are `kept` (the whole line when
+// `whole`), after a bare number line when `after_bare_number`; the rules
+// above, with the bytes at the line's ends looked at first, since most
+// lines are none of these.
+line_shape shape_of_line(std::string_view kept, bool whole, bool after_bare_number);
+
 }  // namespace page_text
 
 #endif  // PAGETEXT_LINE_SHAPES_H_

@@ -1,6 +1,7 @@
 #include "index_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <span>
@@ -74,10 +75,7 @@ class index_sink {
       if (each_) {
         count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
         add_page(result_.class_pages[id], page_);
-        if (lines_) {
-          note(kClass, id, page_, line_, rank_);
-          count_loose(id);
-        }
+        if (lines_) note(kClass, id, page_, line_, rank_);
       }
       if (id != last_added_) {
         if (phrase_.empty()) {
@@ -138,6 +136,30 @@ class index_sink {
       std::memcpy(out + i, &x, 8);
     }
     return {out, n};
+  }
+
+  // True when the lower-case token holds a byte below 0x80 that is no
+  // letter. Eight bytes at a time, as lower_case: the bytes after the token
+  // are read and masked off.
+  static bool has_inner_break(std::string_view lower) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const std::size_t n = lower.size();
+    for (std::size_t i = 0; i < n; i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, lower.data() + i, 8);
+      const std::uint64_t low7 = x & (0x7F * kOnes);
+      const std::uint64_t letter =
+          (low7 + (0x80 - 'a') * kOnes) & ~(low7 + (0x80 - 'z' - 1) * kOnes) & (0x80 * kOnes);
+      std::uint64_t breaks = ~(letter | x) & (0x80 * kOnes);
+      if (n - i < 8) {
+        const std::uint64_t ones = (std::uint64_t{1} << (8 * (n - i))) - 1;
+        breaks &= std::endian::native == std::endian::little
+                      ? ones
+                      : ~(~std::uint64_t{0} >> (8 * (n - i)));
+      }
+      if (breaks != 0) return true;
+    }
+    return false;
   }
 
   static unsigned ring_bits(std::uint32_t depth) {
@@ -205,15 +227,16 @@ class index_sink {
     add_page(result_.class_loose_pages[id], page_);
   }
 
-  // The loose occurrences in a token that is no class: each of its parts
+  // The loose occurrences beyond a class's tokens, in a token that is no
+  // class: each of its parts
   // between bytes that are neither letters nor from 0x80 on («alias» in
   // «alias{name», «seek» in «seek(file») that is a class.
   void count_parts(std::string_view lower) {
+    if (!has_inner_break(lower)) return;
     auto part_byte = [](char c) {
       const auto b = static_cast<unsigned char>(c);
       return page_text::is_letter(b) || b >= 0x80;
     };
-    if (std::all_of(lower.begin(), lower.end(), part_byte)) return;
     std::size_t i = 0;
     while (i < lower.size()) {
       while (i < lower.size() && !part_byte(lower[i])) ++i;
@@ -372,8 +395,9 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
   for (std::size_t id = 0; id < result.phrase_pages.size(); ++id) {
     add(vocabulary.phrase_heading[id], result.phrase_pages[id], result.phrase_line_counts[id]);
   }
-  // The loose occurrences of each class's heading, on the entry's pages;
-  // an entry of no class has its own occurrences.
+  // The loose occurrences of each class's heading on the entry's pages:
+  // the entry's own and those in parts of other tokens; an entry of no
+  // class has its own alone.
   for (std::size_t id = 0; id < result.class_loose_pages.size(); ++id) {
     const auto found = by_heading.find(vocabulary.class_heading[id]);
     if (found == by_heading.end()) continue;
@@ -384,9 +408,9 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
     std::size_t j = 0;
     for (std::size_t i = 0; i < entry.pages.size(); ++i) {
       while (j < pages.size() && pages[j] < entry.pages[i]) ++j;
-      entry.loose[i] = j < pages.size() && pages[j] == entry.pages[i]
-                           ? std::max(counts[j], entry.counts[i])
-                           : entry.counts[i];
+      const std::uint64_t parts = j < pages.size() && pages[j] == entry.pages[i] ? counts[j] : 0;
+      entry.loose[i] = static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(entry.counts[i] + parts, ~std::uint32_t{0}));
     }
   }
   std::vector<index_entry> entries;

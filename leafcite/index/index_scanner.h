@@ -53,8 +53,8 @@ struct index_scan_result {
   bool page_evidence = false;             // set before the scan: read lines, count tokens
   std::vector<std::uint32_t> page_words;  // with page_evidence, the tokens of each page
   std::vector<page_shape> page_shapes;    // with page_evidence, the lines of each page
-  // With page evidence, the loose occurrences of each class: its tokens, and
-  // its parts of longer tokens (see index_entry::loose).
+  // With page evidence, the occurrences of each class as a part of a longer
+  // token that is no class (see index_entry::loose).
   std::vector<page_list> class_loose_pages;
   std::vector<page_occurrences> class_loose_counts;
 };

@@ -14,24 +14,38 @@ void page_line_reader::add(const char* data, std::size_t size) {
     after_cr_ = false;
     if (data[0] == '\n') pos = 1;
   }
+  // Carriage returns are rare: the block is searched for one once. The
+  // next formfeed is searched for only when passed.
+  const bool any_cr = std::memchr(data + pos, '\r', size - pos) != nullptr;
+  auto find = [data, size](std::size_t from, char c) {
+    const void* found = std::memchr(data + from, c, size - from);
+    return found == nullptr ? size
+                            : static_cast<std::size_t>(static_cast<const char*>(found) - data);
+  };
+  std::size_t formfeed = find(pos, '\f');
   while (pos < size) {
-    // The next line end: a line feed found by memchr, unless a carriage
-    // return or a formfeed comes first.
-    const void* lf = std::memchr(data + pos, '\n', size - pos);
-    std::size_t end =
-        lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-    for (const char c : {'\r', '\f'}) {
-      const void* other = std::memchr(data + pos, c, end - pos);
-      if (other != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(other) - data);
-    }
+    if (formfeed < pos) formfeed = find(pos, '\f');
+    std::size_t end = std::min(find(pos, '\n'), formfeed);
+    if (any_cr) end = std::min(end, find(pos, '\r'));
     const std::size_t part = end - pos;
-    if (kept_.size() < kLineKeep)
-      kept_.append(data + pos, std::min(part, kLineKeep - kept_.size()));
-    size_ += part;
-    if (end == size) return;
+    if (end == size) {
+      if (kept_.size() < kLineKeep) {
+        kept_.append(data + pos, std::min(part, kLineKeep - kept_.size()));
+      }
+      size_ += part;
+      return;
+    }
+    if (size_ == 0 && kept_.empty()) {
+      // A line wholly in the block is looked at where it stands.
+      end_line(std::string_view(data + pos, std::min(part, kLineKeep)), part);
+    } else {
+      if (kept_.size() < kLineKeep) {
+        kept_.append(data + pos, std::min(part, kLineKeep - kept_.size()));
+      }
+      end_line(kept_, size_ + part);
+    }
     const char c = data[end];
     pos = end + 1;
-    end_line();
     if (c == '\f') {
       pages_.emplace_back();
       line_ = 0;
@@ -45,7 +59,7 @@ void page_line_reader::add(const char* data, std::size_t size) {
   }
 }
 
-void page_line_reader::finish() { end_line(); }
+void page_line_reader::finish() { end_line(kept_, size_); }
 
 std::span<const line_place> page_line_reader::headings_on(std::uint64_t page) {
   // The dropped ones are erased in bulk, so that dropping stays linear.
@@ -62,20 +76,16 @@ std::span<const line_place> page_line_reader::headings_on(std::uint64_t page) {
   return std::span<const line_place>(headings_).subspan(first_heading_, end - first_heading_);
 }
 
-void page_line_reader::end_line() {
-  const std::string_view kept(kept_);
-  const std::string_view text = page_text::trimmed_line(kept);
-  const std::size_t size = size_;
+void page_line_reader::end_line(std::string_view kept, std::size_t size) {
   const std::uint32_t line = line_++;
-  if (!text.empty()) {
+  if (!page_text::trimmed_line(kept).empty()) {
     page_shape& page = pages_.back();
     ++page.lines;
-    const bool whole = kept.size() == size;
-    const bool after_bare_number = after_bare_number_;
-    after_bare_number_ = whole && page_text::is_bare_number_line(text);
-    if (whole && page_text::is_leader_line(kept)) {
-      ++page.leader_lines;
-    } else if (whole && page_text::looks_like_heading(text, after_bare_number)) {
+    const page_text::line_shape shape =
+        page_text::shape_of_line(kept, kept.size() == size, after_bare_number_);
+    after_bare_number_ = shape.bare_number;
+    if (shape.leader) ++page.leader_lines;
+    if (shape.heading) {
       ++page.heading_lines;
       headings_.push_back({pages_.size() - 1, line});
     }

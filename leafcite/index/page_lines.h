@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace leafcite {
@@ -51,13 +52,15 @@ class page_line_reader {
   const std::vector<page_shape>& pages() const { return pages_; }
 
  private:
-  void end_line();
+  // Ends the line of `size` bytes whose first bytes (kLineKeep at most) are
+  // `kept`.
+  void end_line(std::string_view kept, std::size_t size);
 
   std::vector<page_shape> pages_{1};
   std::vector<line_place> headings_;
   std::size_t first_heading_ = 0;  // headings_ before it are forgotten
-  std::string kept_;               // the start of the line in progress
-  std::size_t size_ = 0;           // its length in bytes
+  std::string kept_;               // the start of a line that runs over a block end
+  std::size_t size_ = 0;           // its length in bytes so far
   std::uint32_t line_ = 0;         // its number on its page
   bool after_cr_ = false;          // the last byte was a carriage return
   bool after_bare_number_ = false;
