@@ -91,6 +91,11 @@ TEST(Locators, BadCountsPrintTheUsage) {
   EXPECT_EQ(r.status, 1);
 }
 
+TEST(Locators, HelpNamesTheOption) {
+  const run_result r = run(kLeafcite, {"--help"});
+  EXPECT_NE(r.out.find("\n      --locators=N "), std::string::npos);
+}
+
 // Does --index stand for its options and --locators=5, which a later
 // --locators=N overrides and an earlier one does not?
 TEST(Locators, IndexTakesFiveLocators) {
