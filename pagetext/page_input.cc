@@ -36,6 +36,7 @@ page_input open_page_input(int fd, const std::string& path, const pdf_request& r
   input.fd = reading.text_fd;
   input.text_file.reset(reading.text_fd);
   input.labels = std::move(reading.labels);
+  input.typography = std::move(reading.typography);
   return input;
 }
 

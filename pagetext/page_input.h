@@ -9,6 +9,7 @@
 
 #include "fd_io.h"
 #include "pdf_source.h"
+#include "typography.h"
 
 namespace page_text {
 
@@ -23,6 +24,7 @@ struct page_input {
   // read from `fd`; the readers take them first.
   std::string lead;
   std::vector<std::string> labels;  // of a PDF, when asked for
+  document_typography typography;   // of a PDF, when asked for (typography.h)
   unique_fd text_file;              // the PDF's page text, owned
 };
 

@@ -5,6 +5,7 @@
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
+#include <poppler-toc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 
 #include "fd_io.h"
 #include "ordered_pages.h"
+#include "outline_pages.h"
+#include "page_fonts.h"
 #include "page_text.h"
 
 namespace page_text {
@@ -105,6 +108,50 @@ bool has_text(std::string_view page) {
   return false;
 }
 
+// The fonts of a page and its words that may stand out (page_fonts.h),
+// from poppler's word list with the fonts of its words.
+page_fonts fonts_of(const poppler::page& page) {
+  const std::vector<poppler::text_box> boxes =
+      page.text_list(poppler::page::text_list_include_font);
+  std::vector<word_box> words(boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const poppler::text_box& box = boxes[i];
+    word_box& word = words[i];
+    if (box.has_font_info()) {
+      word.font = box.get_font_name(0);
+      word.size = box.get_font_size();
+    }
+    word.length = box.text().size();
+    const poppler::rectf area = box.bbox();
+    word.x_min = area.left();
+    word.x_max = area.right();
+    word.y_min = area.top();
+    word.y_max = area.bottom();
+    word.rotation = box.rotation();
+  }
+  page_fonts fonts = read_page_fonts(words);
+  for (styled_pick& pick : fonts.picks) pick.text = utf8_of(boxes[pick.index].text());
+  return fonts;
+}
+
+// The outline of `document`, depth first in document order; the pages are
+// found later.
+void add_outline_items(const poppler::toc_item& item, unsigned depth,
+                       std::vector<outline_item>& items) {
+  for (const poppler::toc_item* child : item.children()) {
+    if (child == nullptr) continue;
+    items.push_back({utf8_of(child->title()), depth, -1});
+    add_outline_items(*child, depth + 1, items);
+  }
+}
+
+std::vector<outline_item> outline_of(const poppler::document& document) {
+  std::vector<outline_item> items;
+  const std::unique_ptr<poppler::toc> toc(document.create_toc());
+  if (toc != nullptr && toc->root() != nullptr) add_outline_items(*toc->root(), 0, items);
+  return items;
+}
+
 // An anonymous file for the page text: a temporary file where one can be
 // made, else one in memory.
 int make_text_file() {
@@ -149,11 +196,13 @@ class text_writer {
 };
 
 // Reads every page of `document` on this thread: its label when `labels`
-// is given, its text into `writer` when that is given. False when a page
-// cannot be made (a damaged page tree, which would shift the numbers of
-// all the pages after it) or the writer fails (`writer_failed` tells which).
+// is given, its text into `writer` when that is given, its styled words
+// into `styled` (one list for each page, made ready) when that is given.
+// False when a page cannot be made (a damaged page tree, which would shift
+// the numbers of all the pages after it) or the writer fails
+// (`writer_failed` tells which).
 bool read_pages_here(const poppler::document& document, std::vector<std::string>* labels,
-                     text_writer* writer, bool& writer_failed) {
+                     text_writer* writer, std::vector<page_fonts>* styled, bool& writer_failed) {
   const int pages = document.pages();
   for (int index = 0; index < pages; ++index) {
     const std::unique_ptr<poppler::page> page(document.create_page(index));
@@ -163,26 +212,37 @@ bool read_pages_here(const poppler::document& document, std::vector<std::string>
       writer_failed = true;
       return false;
     }
+    if (styled != nullptr) (*styled)[static_cast<std::size_t>(index)] = fonts_of(*page);
   }
   return true;
 }
 
-// The text of page `index` of `document` into `text`; false when the page
+// The text of page `index` of `document` into `text` when `want_text`, and
+// its styled words into `styled` when that is given; false when the page
 // cannot be made.
-bool extract_page(const poppler::document& document, int index, std::string& text) {
+bool extract_page(const poppler::document& document, int index, bool want_text, std::string& text,
+                  page_fonts* styled) {
   const std::unique_ptr<poppler::page> page(document.create_page(index));
   if (page == nullptr) return false;
-  text = page_text_of(*page);
+  if (want_text) text = page_text_of(*page);
+  if (styled != nullptr) *styled = fonts_of(*page);
   return true;
 }
 
 // An extractor of page text with a document of its own, for one thread;
-// its page 0 is page `first` of the document.
-page_extractor extractor_for(const pdf_origin& origin, int first) {
+// its page 0 is page `first` of the document. With `styled` (a list for
+// every page of the document) it writes the styled words of each page it
+// makes into the page's own list: every page is made by one thread only,
+// and the lists are read once every thread has ended.
+page_extractor extractor_for(const pdf_origin& origin, int first, bool want_text,
+                             std::vector<page_fonts>* styled) {
   std::shared_ptr<poppler::document> document = load(origin);
   if (document != nullptr && document->is_locked()) document.reset();
-  return [document, first](std::size_t index, std::string& text) {
-    return document != nullptr && extract_page(*document, first + static_cast<int>(index), text);
+  return [document, first, want_text, styled](std::size_t index, std::string& text) {
+    const int page = first + static_cast<int>(index);
+    return document != nullptr &&
+           extract_page(*document, page, want_text, text,
+                        styled == nullptr ? nullptr : &(*styled)[static_cast<std::size_t>(page)]);
   };
 }
 
@@ -210,31 +270,44 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
   text_writer writer(reading.text_fd);
   bool writer_failed = false;
   std::vector<std::string>* labels = request.labels ? &reading.labels : nullptr;
+  // The fonts of every page, each made by one thread into its own place.
+  std::vector<page_fonts> page_readings;
+  std::vector<page_fonts>* styled = nullptr;
+  if (request.typography) {
+    page_readings.resize(static_cast<std::size_t>(pages));
+    styled = &page_readings;
+  }
   // As many threads as asked for, but no more than there are pages.
   const unsigned threads =
       pages <= 1 ? 1u : std::min(std::max(request.jobs, 1u), static_cast<unsigned>(pages));
   bool read = true;
-  if (!request.text || threads <= 1) {
-    read = read_pages_here(*document, labels, request.text ? &writer : nullptr, writer_failed);
+  if ((!request.text && !request.typography) || threads <= 1) {
+    read =
+        read_pages_here(*document, labels, request.text ? &writer : nullptr, styled, writer_failed);
   } else {
     // The labels on this thread, from its own document; the text on the
     // worker threads, each with a document of its own, handed over here in
     // page order. The errors are decided once every page is in.
-    if (labels != nullptr) read = read_pages_here(*document, labels, nullptr, writer_failed);
+    if (labels != nullptr) {
+      read = read_pages_here(*document, labels, nullptr, nullptr, writer_failed);
+    }
     // poppler makes some state that every page shares (the colour profile
     // of the graphics state) when it shows its first page, without a lock:
     // so the first page is made here, before the other threads start.
     std::string first;
-    if (read) read = extract_page(*document, 0, first);
-    if (read && !writer.add(first)) {
+    if (read) {
+      read = extract_page(*document, 0, request.text, first,
+                          styled == nullptr ? nullptr : &(*styled)[0]);
+    }
+    if (read && request.text && !writer.add(first)) {
       writer_failed = true;
       read = false;
     }
     if (read) {
       const order_outcome outcome = make_pages_in_order(
           static_cast<std::size_t>(pages - 1), threads,
-          [&origin] { return extractor_for(origin, 1); },
-          [&writer](std::string& text) { return writer.add(text); });
+          [&origin, &request, styled] { return extractor_for(origin, 1, request.text, styled); },
+          [&writer, &request](std::string& text) { return !request.text || writer.add(text); });
       read = outcome == order_outcome::done;
       writer_failed = outcome == order_outcome::stopped;
     }
@@ -247,10 +320,17 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
       reading.status = pdf_status::no_text;
     }
   }
+  if (request.typography &&
+      (reading.status == pdf_status::ok || reading.status == pdf_status::no_text)) {
+    reading.typography.pages = finish_styled_words(page_readings);
+    reading.typography.outline = outline_of(*document);
+    find_outline_pages(reading.typography);
+  }
   if (reading.status != pdf_status::ok && reading.status != pdf_status::no_text) {
     if (reading.text_fd >= 0) ::close(reading.text_fd);
     reading.text_fd = -1;
     reading.labels.clear();
+    reading.typography = {};
   }
   return reading;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "typography.h"
+
 namespace page_text {
 
 enum class pdf_status {
@@ -36,7 +38,11 @@ struct pdf_origin {
 struct pdf_request {
   bool text = true;     // the page text, in an anonymous file
   bool labels = false;  // the page labels
-  unsigned jobs = 1;    // threads for the text extraction, at least 1
+  // The typography (typography.h): the styled words of every page, read on
+  // the threads of the text, and the outline. Without it nothing of it is
+  // read.
+  bool typography = false;
+  unsigned jobs = 1;  // threads for the text extraction, at least 1
 };
 
 struct pdf_reading {
@@ -49,6 +55,9 @@ struct pdf_reading {
   // page, as a PDF viewer shows it ("iii", "A-2"; "1", "2", ... for a
   // document without labels), in UTF-8.
   std::vector<std::string> labels;
+  // With status ok or no_text and typography asked for: one list of styled
+  // words for every page, and the outline.
+  document_typography typography;
 };
 
 // True when this build can read PDF files.

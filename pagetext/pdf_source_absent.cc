@@ -6,7 +6,9 @@ namespace page_text {
 bool pdf_supported() { return false; }
 
 pdf_reading read_pdf(const pdf_origin&, const pdf_request&) {
-  return {pdf_status::unsupported, -1, {}};
+  pdf_reading reading;
+  reading.status = pdf_status::unsupported;
+  return reading;
 }
 
 }  // namespace page_text

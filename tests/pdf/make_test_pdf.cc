@@ -2,7 +2,7 @@
 // file that describes it, for the end-to-end tests of the whole pipeline.
 //
 //   make_test_pdf [--pages=N] [--no-text] [--cropped] [--damaged-page]
-//                 <pdf file> <data file>
+//                 [--typography] <pdf file> <data file>
 //
 // The document is a 13-page handbook: an unnumbered cover, front matter
 // numbered i to iii, a body numbered 1 to 6, and an appendix numbered A-1 to
@@ -21,6 +21,13 @@
 //                   pages 2, 3 and 4 are turned by 90, 180 and 270 degrees
 //   --damaged-page  the page tree names an object that does not exist in
 //                   place of page 3
+//   --typography    the same text in several fonts: the title in Helvetica
+//                   at 20 points, the chapter headings in Helvetica-Bold at
+//                   16, a run-in heading ("Lantern oil") in Helvetica-Bold,
+//                   one word in Courier (named with a subset prefix), one in
+//                   Helvetica-Bold and one in Helvetica-Oblique; and a
+//                   bookmark below "1. Lantern Care" for the run-in heading;
+//                   the note at the foot of every page in the body size
 //
 // Exit status 0 when both files were written, 1 otherwise.
 #include <cstdio>
@@ -93,10 +100,46 @@ const std::string_view kFootNote[] = {
 struct bookmark {
   std::string_view title;
   int page;
+  int level = 1;  // 1 for a top-level bookmark, 2 for one below it
 };
 
 const bookmark kBookmarks[] = {
     {"Preface", 3}, {"1. Lantern Care", 5}, {"2. Fog Signal", 8}, {"Appendix: Tides", 11}};
+
+// The bookmark that --typography adds, after "1. Lantern Care".
+const bookmark kRunInBookmark = {"Lantern Oil", 7, 2};
+
+// The fonts of the document: /F1 is the body font; the others serve
+// --typography.
+const std::string_view kFonts[] = {
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>",
+    "<< /Type /Font /Subtype /Type1 /BaseFont /KLMNOP+Courier /Encoding /WinAnsiEncoding >>",
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique /Encoding /WinAnsiEncoding >>",
+};
+
+// The words that --typography sets in another font than the body's: on
+// page `page`, line `line` (counted from 0), the part `text` in font
+// `font` (an index + 1 into kFonts) and `size` points.
+struct font_span {
+  int page;
+  std::size_t line;
+  std::string_view text;
+  int font;
+  int size;
+};
+
+const font_span kFontSpans[] = {
+    {1, 0, "THE LAMP ROOM HANDBOOK", 1, 20},
+    {3, 0, "Preface", 2, 16},
+    {5, 0, "1. Lantern Care", 2, 16},
+    {6, 2, "depot", 2, 11},
+    {7, 0, "Lantern oil", 2, 11},
+    {7, 2, "candle", 4, 11},
+    {8, 0, "2. Fog Signal", 2, 16},
+    {9, 0, "grease", 3, 11},
+    {11, 0, "Appendix: Tides", 2, 16},
+};
 
 constexpr std::string_view kTitle = "The Lamp Room Handbook";
 constexpr std::string_view kFileId = "6c616d70726f6f6d68616e64626f6f6b";
@@ -109,6 +152,7 @@ struct variant {
   bool no_text = false;
   bool cropped = false;
   bool damaged_page = false;
+  bool typography = false;
 };
 
 // Appends to `out` the pieces of some PDF or data file syntax: text as it
@@ -167,14 +211,34 @@ std::string pdf_string(std::string_view text) {
   return out + ")";
 }
 
+// Appends to `s` the showing of line `line` of page `page`, in the body
+// font, but for a part that --typography sets in another font.
+void show_line(std::string& s, int page, std::size_t line, std::string_view text,
+               const variant& v) {
+  for (const font_span& span : kFontSpans) {
+    if (!v.typography || span.page != page || span.line != line) continue;
+    const std::size_t at = text.find(span.text);
+    if (at == std::string_view::npos) continue;
+    if (at > 0) append(s, pdf_string(text.substr(0, at)), " Tj\n");
+    append(s, "/F", span.font, " ", span.size, " Tf\n", pdf_string(span.text), " Tj\n/F1 11 Tf\n");
+    const std::string_view rest = text.substr(at + span.text.size());
+    if (!rest.empty()) append(s, pdf_string(rest), " Tj\n");
+    return;
+  }
+  append(s, pdf_string(text), " Tj\n");
+}
+
 std::string content_stream(int page, const variant& v) {
   if (v.no_text) return "0.8 g\n50 50 320 495 re\nf\n";
   std::string s = "BT\n/F1 11 Tf\n15 TL\n50 540 Td\n";
-  for (std::string_view line : kPages[static_cast<std::size_t>(page - 1)]) {
-    if (!line.empty()) append(s, pdf_string(line), " Tj\n");
+  const std::vector<std::string_view>& lines = kPages[static_cast<std::size_t>(page - 1)];
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    if (!lines[line].empty()) show_line(s, page, line, lines[line], v);
     s += "T*\n";
   }
-  s += "ET\nBT\n/F1 9 Tf\n12 TL\n50 110 Td\n";
+  // The note is set in the body size when the body size must be the one
+  // with the most characters.
+  append(s, "ET\nBT\n/F1 ", v.typography ? 11 : 9, " Tf\n12 TL\n50 110 Td\n");
   for (std::string_view line : kFootNote) append(s, pdf_string(line), " Tj\nT*\n");
   s += "ET\n";
   const std::string label = page_label(page);
@@ -188,11 +252,15 @@ std::string_view style_name(std::string_view pdf_style) {
   return "NoNumber";
 }
 
-// The bookmarks that point into the first `pages` pages.
-std::vector<bookmark> bookmarks_within(int pages) {
+// The bookmarks that point into the first pages of the variant, in
+// document order.
+std::vector<bookmark> bookmarks_within(const variant& v) {
   std::vector<bookmark> kept;
   for (const bookmark& b : kBookmarks) {
-    if (b.page <= pages) kept.push_back(b);
+    if (b.page <= v.pages) kept.push_back(b);
+    if (v.typography && b.title == "1. Lantern Care" && kRunInBookmark.page <= v.pages) {
+      kept.push_back(kRunInBookmark);
+    }
   }
   return kept;
 }
@@ -200,15 +268,20 @@ std::vector<bookmark> bookmarks_within(int pages) {
 // The PDF, with its cross-reference table of byte offsets.
 std::string make_pdf(const variant& v) {
   const int pages = v.pages;
-  const std::vector<bookmark> marks = bookmarks_within(pages);
+  const std::vector<bookmark> marks = bookmarks_within(v);
   const int bookmarks = static_cast<int>(marks.size());
   // Objects: 1 catalog, 2 page tree, 3 font, 4 outline root, 5 document
-  // information, then the bookmarks, then each page and its contents.
+  // information, then the bookmarks, then each page and its contents, then
+  // the other fonts of --typography.
   const int first_bookmark = 6;
   const int first_page = first_bookmark + bookmarks;
   const auto page_object = [&](int page) { return first_page + 2 * (page - 1); };
   const auto ref = [](int object) { return cat(object, " 0 R"); };
   const int missing_object = first_page + 2 * pages + 100;
+  const int fonts = v.typography ? static_cast<int>(std::size(kFonts)) : 1;
+  const auto font_object = [&](int font) {
+    return font == 1 ? 3 : first_page + 2 * pages + font - 2;
+  };
 
   std::vector<std::string> objects;
   std::string labels;
@@ -227,20 +300,64 @@ std::string make_pdf(const variant& v) {
     append(kids, " ", ref(damaged ? missing_object : page_object(page)));
   }
   objects.push_back(cat("<< /Type /Pages /Kids [", kids, " ] /Count ", pages, " >>"));
-  objects.push_back(
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  if (bookmarks == 0) {
-    objects.push_back("<< /Type /Outlines /Count 0 >>");
-  } else {
-    objects.push_back(cat("<< /Type /Outlines /First ", ref(first_bookmark), " /Last ",
-                          ref(first_bookmark + bookmarks - 1), " /Count ", bookmarks, " >>"));
+  objects.emplace_back(kFonts[0]);
+  // The outline: bookmarks of level 1 below the root (object 4), those of
+  // level 2 below the bookmark of level 1 before them, all open.
+  const auto level = [&](int i) { return marks[static_cast<std::size_t>(i)].level; };
+  const auto parent_of = [&](int i) {
+    if (level(i) == 1) return 4;
+    int parent = i - 1;
+    while (level(parent) != 1) --parent;
+    return first_bookmark + parent;
+  };
+  // The first and last child of the item at `i` (-1 for the root) and how
+  // many there are; the same sibling before and after `i`.
+  const auto children = [&](int i, int& first, int& last) {
+    const int child_level = i < 0 ? 1 : level(i) + 1;
+    int count = 0;
+    first = last = -1;
+    for (int j = i + 1; j < bookmarks && (i < 0 || level(j) > level(i)); ++j) {
+      if (level(j) != child_level) continue;
+      if (first < 0) first = j;
+      last = j;
+      ++count;
+    }
+    return count;
+  };
+  const auto sibling = [&](int i, int step) {
+    for (int j = i + step; j >= 0 && j < bookmarks; j += step) {
+      if (level(j) < level(i)) return -1;
+      if (level(j) == level(i)) return j;
+    }
+    return -1;
+  };
+  {
+    int first = -1;
+    int last = -1;
+    children(-1, first, last);
+    if (bookmarks == 0) {
+      objects.push_back("<< /Type /Outlines /Count 0 >>");
+    } else {
+      objects.push_back(cat("<< /Type /Outlines /First ", ref(first_bookmark + first), " /Last ",
+                            ref(first_bookmark + last), " /Count ", bookmarks, " >>"));
+    }
   }
   objects.push_back(cat("<< /Title ", pdf_string(kTitle), " /Producer (make_test_pdf) >>"));
   for (int i = 0; i < bookmarks; ++i) {
     const bookmark& b = marks[static_cast<std::size_t>(i)];
-    std::string item = cat("<< /Title ", pdf_string(b.title), " /Parent 4 0 R");
-    if (i > 0) append(item, " /Prev ", ref(first_bookmark + i - 1));
-    if (i + 1 < bookmarks) append(item, " /Next ", ref(first_bookmark + i + 1));
+    std::string item = cat("<< /Title ", pdf_string(b.title), " /Parent ", ref(parent_of(i)));
+    if (const int before = sibling(i, -1); before >= 0) {
+      append(item, " /Prev ", ref(first_bookmark + before));
+    }
+    if (const int after = sibling(i, 1); after >= 0) {
+      append(item, " /Next ", ref(first_bookmark + after));
+    }
+    int first = -1;
+    int last = -1;
+    if (const int count = children(i, first, last); count > 0) {
+      append(item, " /First ", ref(first_bookmark + first), " /Last ", ref(first_bookmark + last),
+             " /Count ", count);
+    }
     append(item, " /Dest [", ref(page_object(b.page)), " /Fit] >>");
     objects.push_back(item);
   }
@@ -250,11 +367,18 @@ std::string make_pdf(const variant& v) {
       append(boxes, " /CropBox [60 100 ", kWidth - 20, " ", kHeight - 35, "]");
       if (page >= 2 && page <= 4) append(boxes, " /Rotate ", 90 * (page - 1));
     }
-    objects.push_back(cat("<< /Type /Page /Parent 2 0 R ", boxes,
-                          " /Resources << /Font << /F1 3 0 R >> >> /Contents ",
-                          ref(page_object(page) + 1), " >>"));
+    std::string font_names;
+    for (int font = 1; font <= fonts; ++font) {
+      append(font_names, font == 1 ? "" : " ", "/F", font, " ", ref(font_object(font)));
+    }
+    objects.push_back(cat("<< /Type /Page /Parent 2 0 R ", boxes, " /Resources << /Font << ",
+                          font_names, " >> >> /Contents ", ref(page_object(page) + 1), " >>"));
     const std::string stream = content_stream(page, v);
     objects.push_back(cat("<< /Length ", stream.size(), " >>\nstream\n", stream, "endstream"));
+  }
+
+  for (int font = 2; font <= fonts; ++font) {
+    objects.emplace_back(kFonts[static_cast<std::size_t>(font - 1)]);
   }
 
   // A comment of bytes above 0x7F right after the header marks the file as
@@ -286,9 +410,9 @@ std::string make_data(const variant& v) {
   append(d, "InfoBegin\nInfoKey: Producer\nInfoValue: make_test_pdf\n");
   append(d, "PdfID0: ", kFileId, "\nPdfID1: ", kFileId, "\n");
   append(d, "NumberOfPages: ", v.pages, "\n");
-  for (const bookmark& b : bookmarks_within(v.pages)) {
-    append(d, "BookmarkBegin\nBookmarkTitle: ", b.title,
-           "\nBookmarkLevel: 1\nBookmarkPageNumber: ", b.page, "\n");
+  for (const bookmark& b : bookmarks_within(v)) {
+    append(d, "BookmarkBegin\nBookmarkTitle: ", b.title, "\nBookmarkLevel: ", b.level,
+           "\nBookmarkPageNumber: ", b.page, "\n");
   }
   for (int page = 1; page <= v.pages; ++page) {
     append(d, "PageMediaBegin\nPageMediaNumber: ", page,
@@ -328,6 +452,8 @@ int main(int argc, char** argv) {
       v.cropped = true;
     } else if (option == "--damaged-page") {
       v.damaged_page = true;
+    } else if (option == "--typography") {
+      v.typography = true;
     } else {
       v.pages = 0;  // an unknown option: the usage below
       break;
@@ -336,7 +462,7 @@ int main(int argc, char** argv) {
   if (argc - arg != 2 || v.pages < 1 || v.pages > static_cast<int>(kPages.size())) {
     std::fputs(
         "usage: make_test_pdf [--pages=N] [--no-text] [--cropped] [--damaged-page] "
-        "<pdf file> <data file>\n",
+        "[--typography] <pdf file> <data file>\n",
         stderr);
     return 1;
   }

@@ -1,0 +1,99 @@
+// Fonts told by their names, the subset prefix left out, and the body font
+// of a page and of the document chosen among the plain fonts.
+#include "page_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using page_text::font_style;
+
+TEST(PageFonts, StylesByName) {
+  const struct {
+    const char* name;
+    font_style style;
+  } cases[] = {
+      {"CMTT10", font_style::mono},          {"LMMono10-Regular", font_style::mono},
+      {"Courier-Bold", font_style::mono},    {"CMSLTT10", font_style::mono},
+      {"CMBX12", font_style::bold},          {"CMB10", font_style::bold},
+      {"Helvetica-Bold", font_style::bold},  {"NotoSans-CondensedBoldItalic", font_style::bold},
+      {"CMTI10", font_style::italic},        {"LMRomanSlant10-Regular", font_style::italic},
+      {"Times-Oblique", font_style::italic}, {"NimbusRomNo9L-ReguItal", font_style::italic},
+      {"CMR10", font_style::body},           {"LMMathItalic10-Regular", font_style::body},
+      {"CMMI10", font_style::body},          {"Helvetica", font_style::body},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page_text::font_style_of(c.name), c.style) << c.name;
+  EXPECT_EQ(page_text::font_name_without_subset("ABCDEF+CMR10"), "CMR10");
+  EXPECT_EQ(page_text::font_name_without_subset("ABCDEf+CMR10"), "ABCDEf+CMR10");
+  EXPECT_EQ(page_text::font_name_without_subset("ABCDE+CMR10"), "ABCDE+CMR10");
+  EXPECT_EQ(page_text::font_name_without_subset("ABCDEF+"), "");
+}
+
+page_text::word_box box(const char* font, double size, std::size_t length, double x, double y) {
+  page_text::word_box b;
+  b.font = font;
+  b.size = size;
+  b.length = length;
+  b.x_min = x;
+  b.x_max = x + static_cast<double>(length) * 5;
+  b.y_min = y;
+  b.y_max = y + size;
+  return b;
+}
+
+struct flat {
+  std::string text;
+  font_style style;
+  bool larger;
+  bool continues;
+  bool operator==(const flat&) const = default;
+};
+
+void PrintTo(const flat& f, std::ostream* out) {
+  *out << f.text << " " << static_cast<int>(f.style) << (f.larger ? " larger" : "")
+       << (f.continues ? " continues" : "");
+}
+
+std::vector<flat> styled_of(std::vector<std::vector<page_text::word_box>> pages) {
+  std::vector<page_text::page_fonts> readings;
+  for (const auto& words : pages) {
+    readings.push_back(page_text::read_page_fonts(words));
+    for (auto& pick : readings.back().picks) pick.text = std::to_string(pick.index);
+  }
+  std::vector<flat> out;
+  std::size_t page = 0;
+  for (const auto& words : page_text::finish_styled_words(readings)) {
+    for (const auto& w : words) {
+      out.push_back({std::to_string(page) + ":" + w.text, w.style, w.larger, w.continues});
+    }
+    ++page;
+  }
+  return out;
+}
+
+// On a page of listings the code font holds the most characters, yet the
+// prose is the body: the code is mono, a heading above the prose larger;
+// on a page of small print (a chart) the text in the document's body size
+// is no heading; a phrase is cut by a word between, a line or a style.
+TEST(PageFonts, BodyFontAndPhrases) {
+  const std::vector<flat> got = styled_of({
+      {box("XYZABC+CMBX12", 14.3, 8, 0, 0), box("XYZABC+CMBX12", 14.3, 6, 50, 0),
+       box("CMR10", 9.96, 200, 0, 20), box("CMTT10", 9.96, 300, 0, 40),
+       box("CMTT10", 9.96, 4, 0, 60), box("CMR10", 9.96, 3, 30, 60), box("CMTT10", 9.96, 4, 50, 60),
+       box("CMTT10", 9.96, 4, 0, 80)},
+      {box("CMR10", 4.4, 100, 0, 0), box("CMR10", 9.96, 50, 0, 20), box("CMR10", 17.2, 5, 0, 40)},
+  });
+  const std::vector<flat> expected = {
+      {"0:0", font_style::bold, true, false},  {"0:1", font_style::bold, true, true},
+      {"0:3", font_style::mono, false, false}, {"0:4", font_style::mono, false, false},
+      {"0:6", font_style::mono, false, false}, {"0:7", font_style::mono, false, false},
+      {"1:2", font_style::body, true, false},
+  };
+  EXPECT_EQ(got, expected);
+}
+
+}  // namespace
