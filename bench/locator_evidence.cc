@@ -7,9 +7,11 @@
 //   heading <TAB> page (from 1) <TAB> occurrences <TAB> usable (0 for a
 //   contents-like page) <TAB> the features of locator_features.h
 //
-// after a header line naming the columns. The page text must be a file.
+// after a header line naming the columns. PAGE_TEXT is a file of page text
+// or a PDF, whose typography is read as leafcite reads it for --locators.
 //
 //   locator_evidence --index body.txt keywords.txt > evidence.tsv
+//   locator_evidence --index book.pdf keywords.txt > evidence.tsv
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,9 +23,11 @@
 #include "command_line.h"
 #include "index_scanner.h"
 #include "index_vocabulary.h"
+#include "jobs.h"
 #include "keyword_list.h"
 #include "locator_features.h"
 #include "page_filter.h"
+#include "page_input.h"
 #include "running_heads.h"
 
 namespace {
@@ -53,8 +57,13 @@ int main(int argc, char** argv) {
   }
   ::close(keywords_fd);
 
-  const int fd = ::open(text_name.c_str(), O_RDONLY);
-  if (fd < 0) return fail("cannot open " + text_name);
+  page_text::unique_fd file(::open(text_name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return fail("cannot open " + text_name);
+  const page_text::page_input input = page_text::open_page_input(
+      file.get(), text_name,
+      {.text = true, .labels = false, .typography = true, .jobs = page_text::usable_processors()});
+  if (input.fd < 0 || !input.lead.empty()) return fail("cannot read " + text_name);
+  const int fd = input.fd;
   leafcite::byte_spans heads;
   if (o.skip_running_heads) {
     if (page_text::find_running_heads(fd, o.rules, heads) != page_text::read_status::ok ||
@@ -71,10 +80,10 @@ int main(int argc, char** argv) {
       page_text::read_status::ok) {
     return fail("cannot read " + text_name);
   }
-  ::close(fd);
-
-  const leafcite::locator_context context{result.page_words, result.page_shapes, nullptr,
-                                          o.fold_plurals};
+  page_text::term_typography typography;
+  if (input.is_pdf) typography = {input.typography, o.rules};
+  const leafcite::locator_context context{result.page_words, result.page_shapes,
+                                          typography.empty() ? nullptr : &typography};
   std::string out = "heading\tpage\tcount\tusable";
   for (const std::string_view name : leafcite::kLocatorFeatureNames) {
     out += '\t';

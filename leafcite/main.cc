@@ -103,14 +103,17 @@ std::optional<int> read_labels(const std::string& name, leafcite::page_labels& l
 }
 
 // Opens the page text file `name` into `input`: page text as it stands, or
-// a PDF, whose page text is made first, with its labels when `with_labels`;
-// the exit status when the run ends there, or nothing.
-std::optional<int> open_text(const std::string& name, bool with_labels, unsigned jobs,
-                             page_text::unique_fd& file, page_text::page_input& input) {
+// a PDF, whose page text is made first, with its labels when `with_labels`
+// and its typography when `with_typography`; the exit status when the run
+// ends there, or nothing.
+std::optional<int> open_text(const std::string& name, bool with_labels, bool with_typography,
+                             unsigned jobs, page_text::unique_fd& file,
+                             page_text::page_input& input) {
   file.reset(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return open_failure(name);
-  input = page_text::open_page_input(file.get(), name,
-                                     {.text = true, .labels = with_labels, .jobs = jobs});
+  input = page_text::open_page_input(
+      file.get(), name,
+      {.text = true, .labels = with_labels, .typography = with_typography, .jobs = jobs});
   if (input.is_pdf && !leafcite::report_pdf_status(input.pdf, name)) return 1;
   return std::nullopt;
 }
@@ -135,9 +138,9 @@ std::optional<int> index_text(const page_text::page_input& input, const std::str
                               const leafcite::keyword_list& keywords,
                               const leafcite::options& options, const leafcite::page_labels& labels,
                               bool page_labels_valid, bool check_page_count) {
-  const leafcite::index_run_status status =
-      leafcite::run_index({input.fd, input.lead, check_page_count}, keywords, options, labels,
-                          page_labels_valid, stdout);
+  const leafcite::index_run_status status = leafcite::run_index(
+      {input.fd, input.lead, check_page_count, input.is_pdf ? &input.typography : nullptr},
+      keywords, options, labels, page_labels_valid, stdout);
   if (status.read == read_status::unreadable) return open_failure(name);
   if (status.read == read_status::read_error) return read_failure(name);
   if (!status.written) return write_failure();
@@ -195,8 +198,8 @@ int run(const std::vector<std::string_view>& arguments) {
   page_text::unique_fd text_file;
   page_text::page_input input;
   const unsigned jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors();
-  if (const std::optional<int> failed =
-          open_text(args[0], args.size() == 2, jobs, text_file, input)) {
+  if (const std::optional<int> failed = open_text(
+          args[0], args.size() == 2, line.options.locators != 0, jobs, text_file, input)) {
     return *failed;
   }
   if (input.is_pdf && args.size() == 2) {

@@ -43,7 +43,7 @@ TEST(LocatorChoice, KeepsTheWeightiestAndCountsARangeAsOne) {
   const leafcite::page_naming naming{no_labels, false, 0};
   const std::vector<std::uint32_t> words(20, 100);
   const std::vector<page_shape> shapes(20, page_shape{10, 0, 0});
-  const leafcite::locator_context context{words, shapes, nullptr, false};
+  const leafcite::locator_context context{words, shapes, nullptr};
   const Case cases[] = {
       {"below the threshold only the weightiest", {1, 4, 9}, {1, 3, 1}, 5, 0, 0.9, {4}},
       {"a tie goes to the earlier page", {1, 4, 9}, {2, 1, 2}, 1, 0, 0.9, {1}},
@@ -72,7 +72,7 @@ TEST(LocatorChoice, ContentsPagesCountForNothing) {
   EXPECT_TRUE(leafcite::contents_like(shapes[0]));
   EXPECT_FALSE(leafcite::contents_like(page_shape{10, 3, 0}));
   EXPECT_FALSE(leafcite::contents_like(page_shape{2, 2, 0}));
-  const leafcite::locator_context context{words, shapes, nullptr, false};
+  const leafcite::locator_context context{words, shapes, nullptr};
 
   index_entry entry{"lamp", "lamp", {0, 3}, {5, 1}, {}, {}};
   leafcite::choose_locators(entry, context, 5, naming, 0, by_count(0.5));

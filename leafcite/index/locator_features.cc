@@ -5,8 +5,6 @@
 #include <numeric>
 #include <string>
 
-#include "plural_stem.h"
-
 namespace leafcite {
 
 const std::array<std::string_view, kLocatorFeatures> kLocatorFeatureNames = {
@@ -15,7 +13,7 @@ const std::array<std::string_view, kLocatorFeatures> kLocatorFeatureNames = {
     "next_top",   "first",       "first_text",  "any_heading",   "share_pages",  "position",
     "words",      "loose_share", "loose_log",   "loose_most",    "gap_before",   "gap_after",
     "neighbours", "log_total",   "share_first", "heading_pages", "density_rank", "first_pages",
-    "outline",    "styled"};
+    "outline",    "styled",      "larger"};
 
 namespace {
 
@@ -52,80 +50,31 @@ enum feature : std::size_t {
   kFirstPages,
   kOutline,
   kStyled,
+  kLarger,
 };
-static_assert(kStyled + 1 == kLocatorFeatures);
+static_assert(kLarger + 1 == kLocatorFeatures);
 
 constexpr std::uint8_t kTopLinesMax = 3;
 constexpr double kGapMax = 50;
 
-bool is_letter(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
-}
-
-// The words of `text` as the heading's words are compared with it: raw
-// words cut to their first and last letter, ASCII lowered, S-stemmed with
-// --fold-plurals.
-std::vector<std::string> term_words(std::string_view text, bool fold_plurals) {
-  std::vector<std::string> words;
-  std::string buffer;
+// The typographic counts of `heading` on each page of `pages`.
+std::vector<page_text::typographic_counts> typography_on(
+    const std::string& heading, const std::vector<page_index>& pages,
+    const page_text::term_typography& typography) {
+  std::vector<std::string_view> tokens;
+  for (std::size_t start = 0; start <= heading.size();) {
+    const std::size_t blank = std::min(heading.find(' ', start), heading.size());
+    tokens.push_back(std::string_view(heading).substr(start, blank - start));
+    start = blank + 1;
+  }
+  std::vector<page_text::typographic_counts> counts(pages.size());
   std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
-    std::size_t end = i;
-    while (end < text.size() && !(text[end] == ' ' || text[end] == '\t' || text[end] == '\n')) {
-      ++end;
-    }
-    std::size_t first = i;
-    std::size_t last = end;
-    while (first < last && !is_letter(static_cast<unsigned char>(text[first]))) ++first;
-    while (last > first && !is_letter(static_cast<unsigned char>(text[last - 1]))) --last;
-    if (first < last) {
-      std::string word(text.substr(first, last - first));
-      for (char& c : word) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      }
-      if (fold_plurals) word = std::string(page_text::s_stem(word, buffer));
-      words.push_back(std::move(word));
-    }
-    i = end;
+  for (const page_text::page_typographic_counts& page :
+       typography.pages(page_text::term_key(tokens))) {
+    while (i < pages.size() && pages[i] < page.page) ++i;
+    if (i < pages.size() && pages[i] == page.page) counts[i] = page.counts;
   }
-  return words;
-}
-
-bool holds_run(const std::vector<std::string>& text, const std::vector<std::string>& term) {
-  if (term.empty() || text.size() < term.size()) return false;
-  return std::search(text.begin(), text.end(), term.begin(), term.end()) != text.end();
-}
-
-// The pages (indexes from 0) whose outline items or styled phrases hold
-// `term`, one flag per page of `pages`.
-void typography_marks(const std::vector<std::string>& term, const std::vector<page_index>& pages,
-                      const page_text::document_typography& typography, bool fold_plurals,
-                      std::vector<bool>& outline, std::vector<bool>& styled) {
-  for (const page_text::outline_item& item : typography.outline) {
-    if (item.page < 0) continue;
-    const auto page = static_cast<page_index>(item.page);
-    const auto at = std::lower_bound(pages.begin(), pages.end(), page);
-    if (at == pages.end() || *at != page) continue;
-    if (holds_run(term_words(item.title, fold_plurals), term))
-      outline[static_cast<std::size_t>(at - pages.begin())] = true;
-  }
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (pages[i] >= typography.pages.size()) break;
-    const std::vector<page_text::styled_word>& words = typography.pages[pages[i]];
-    std::string phrase;
-    for (std::size_t w = 0; w <= words.size() && !styled[i]; ++w) {
-      const bool go_on = w < words.size() && words[w].continues && !phrase.empty();
-      if (!go_on && !phrase.empty()) {
-        styled[i] = holds_run(term_words(phrase, fold_plurals), term);
-        phrase.clear();
-      }
-      if (w == words.size()) break;
-      if (words[w].style == page_text::font_style::body) continue;
-      if (!phrase.empty()) phrase.push_back(' ');
-      phrase.append(words[w].text);
-    }
-  }
+  return counts;
 }
 
 }  // namespace
@@ -205,12 +154,9 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
     k = end;
   }
 
-  std::vector<bool> outline(n, false);
-  std::vector<bool> styled(n, false);
-  if (context.typography != nullptr) {
-    typography_marks(term_words(entry.heading, context.fold_plurals), entry.pages,
-                     *context.typography, context.fold_plurals, outline, styled);
-  }
+  const std::vector<page_text::typographic_counts> typography =
+      context.typography != nullptr ? typography_on(entry.heading, entry.pages, *context.typography)
+                                    : std::vector<page_text::typographic_counts>(n);
 
   bool any_heading = false;
   std::size_t first_text = n;
@@ -268,8 +214,10 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
     row[kHeadingPages] = row[kHeading] * log_pages;
     row[kDensityRank] = 1.0 / density_rank[i];
     row[kFirstPages] = row[kFirst] * log_pages;
-    row[kOutline] = outline[i] ? 1 : 0;
-    row[kStyled] = styled[i] ? 1 : 0;
+    const page_text::typographic_counts& t = typography[i];
+    row[kOutline] = t.outline != 0 ? 1 : 0;
+    row[kStyled] = t.mono + t.bold + t.italic != 0 ? 1 : 0;
+    row[kLarger] = t.larger != 0 ? 1 : 0;
   }
   return rows;
 }

@@ -41,7 +41,8 @@
 //   density_rank   1 / the page's place by density (ties: the earlier)
 //   first_pages    first × log_pages
 //   outline        (PDF) an outline title holding the entry points to the page
-//   styled         (PDF) the entry is set in an emphasised or code font there
+//   styled         (PDF) the entry is set in a code, bold or italic font there
+//   larger         (PDF) the entry is set larger than the body there (a heading)
 //
 // Contents-like pages (contents_like) are left out of every feature: they
 // are never chosen, and the first page is the first of the others.
@@ -57,24 +58,24 @@
 #include "index_formats.h"
 #include "page_lines.h"
 #include "page_occurrences.h"
-#include "typography.h"
+#include "term_typography.h"
 
 namespace leafcite {
 
-inline constexpr std::size_t kLocatorFeatures = 32;
+inline constexpr std::size_t kLocatorFeatures = 33;
 
 extern const std::array<std::string_view, kLocatorFeatures> kLocatorFeatureNames;
 
 using locator_row = std::array<double, kLocatorFeatures>;
 
 // What the pages of the text are, beside the entries: from the scan with
-// page evidence (index_scanner.h), and from a PDF its typography
-// (nullptr for page text).
+// page evidence (index_scanner.h), and from a PDF the typographic counts
+// of its terms (term_typography.h; nullptr for page text, or a PDF where
+// nothing stands out).
 struct locator_context {
   const std::vector<std::uint32_t>& page_words;
   const std::vector<page_shape>& page_shapes;
-  const page_text::document_typography* typography = nullptr;
-  bool fold_plurals = false;
+  const page_text::term_typography* typography = nullptr;
 };
 
 // True when a page reads as a table of contents: a third or more of its

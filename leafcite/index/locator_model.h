@@ -18,7 +18,10 @@ struct locator_model {
   double relative;   // when it also reaches this share of the entry's likeliest page
 };
 
+// The model for page text, and the one for a PDF whose typography is read
+// (the features marked PDF in locator_features.h).
 extern const locator_model kLocatorModel;
+extern const locator_model kLocatorPdfModel;
 
 }  // namespace leafcite
 
