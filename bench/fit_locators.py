@@ -2,9 +2,9 @@
 """Fits the locator model of leafcite's --locators on the index bench and
 reports its quality, every figure from models fitted without the book.
 
-usage: fit_locators.py --bench DIR --evidence TOOL [--work DIR]
+usage: fit_locators.py --bench DIR --evidence TOOL [--pdfs DIR] [--work DIR]
                        [--leafcite LEAFCITE] [--write-model FILE]
-                       [--count N] [--per-book]
+                       [--count N] [--ablations] [--trade-off]
 
 --bench DIR       the index bench (books/NAME/body.txt.gz, gold.tsv,
                   locators.tsv, locators.py)
@@ -17,6 +17,10 @@ usage: fit_locators.py --bench DIR --evidence TOOL [--work DIR]
 --write-model F   writes the model fitted on all seven books to F
                   (leafcite/index/locator_model.cc)
 --count N         the locators per entry, as --index gives (default 5)
+--pdfs DIR        the books' PDFs (DIR/NAME.pdf, the bench's get_pdfs.sh):
+                  the model for PDF input is fitted and scored on them
+--ablations       each group of features left out in turn, refitted
+--trade-off       fixed rules scored as well: the first page against precision
 
 For each book the keyword list is the distinct level-1 normalised headings
 of gold.tsv (as locator_baselines.py writes it), and the evidence is
@@ -30,9 +34,12 @@ features of the usable (not contents-like) pages, folded back to weights
 on the raw features. The choice of pages follows locator_choice.h: every
 page whose probability reaches the threshold, at least the likeliest, at
 most N locators (a run of three or more consecutive pages, written as a
-range, counts as one), the likeliest kept. The threshold is the one of a
-grid that gives the best F1 (per heading, averaged over the books) in an
-inner leave-one-book-out over the training books.
+range, counts as one), the likeliest kept. The threshold (and the share of
+the likeliest page's probability a page must reach) is chosen from a grid
+in an inner leave-one-book-out over the training books: the best F1 (per
+heading, averaged over the books) among the rules that meet the quality
+targets there (first page cited for 0.80 of the headings, pooled precision
+0.60, at most 2 pages a heading), or the best F1 when none does.
 
 Reported for each book, with the model and threshold fitted on the six
 other books: P, R, F1 (per heading), pooled P, first page cited, pages
@@ -55,6 +62,10 @@ from sklearn.linear_model import LogisticRegression
 
 THRESHOLDS = [round(0.05 * i, 2) for i in range(2, 13)]
 RELATIVE = [0.0, 0.3, 0.4, 0.5, 0.6, 0.7]
+# The quality targets a rule should meet on the training books.
+FIRST_PAGE = 0.80
+POOLED_PRECISION = 0.60
+PAGES_CITED = 2.0
 RANGE_LENGTH = 3
 
 GROUPS = {
@@ -67,6 +78,7 @@ GROUPS = {
     "first page": ["first", "first_text", "position", "first_pages", "share_first"],
     "loose match": ["loose_share", "loose_log", "loose_most"],
     "entry size": ["log_pages", "words"],
+    "typography": ["outline", "styled", "larger"],
 }
 
 
@@ -196,24 +208,41 @@ def book_score(book, refs, locators):
 
 
 def best_threshold(books, columns, count, locators):
-    """The rule (threshold, relative) of the grid with the best mean F1 over
-    an inner leave-one-book-out; on a tie the higher threshold and share."""
+    """The rule (threshold, relative) of the grid chosen in an inner
+    leave-one-book-out: of the rules whose means over the inner books meet
+    the quality targets (first page cited for 0.80 of the headings, pooled
+    precision 0.60, at most 2 pages a heading), the one of the best mean
+    F1; when none meets them, the one of the best mean F1. On a tie the
+    higher threshold and share."""
     rules = [(t, r) for t in THRESHOLDS for r in RELATIVE]
-    f1 = {rule: [] for rule in rules}
+    scores = {rule: [] for rule in rules}
     for inner in books:
         rest = [b for b in books if b is not inner]
         w, b = fit(rest, columns)
         for rule in rules:
-            f1[rule].append(book_score(inner, references(inner, w, b, columns, rule, count),
-                                       locators)["f1"])
-    return max(rules, key=lambda rule: (round(sum(f1[rule]) / len(f1[rule]), 9), rule))
+            scores[rule].append(book_score(inner, references(inner, w, b, columns, rule, count),
+                                           locators))
+
+    def means(rule):
+        return {k: round(mean(scores[rule], k), 9) for k in
+                ("f1", "first_page_cited", "micro_precision", "cited_per_heading")}
+
+    def meets(rule):
+        m = means(rule)
+        return (m["first_page_cited"] >= FIRST_PAGE and m["micro_precision"] >= POOLED_PRECISION
+                and m["cited_per_heading"] <= PAGES_CITED)
+
+    fitting = [rule for rule in rules if meets(rule)] or rules
+    return max(fitting, key=lambda rule: (means(rule)["f1"], rule))
 
 
-def leave_one_out(books, columns, count, locators):
+def leave_one_out(books, columns, count, locators, rule=None):
+    """Each book scored with the model fitted on the others, and the rule
+    chosen on them (or `rule`, fixed)."""
     scores = {}
     for held in books:
         train = [b for b in books if b is not held]
-        t = best_threshold(train, columns, count, locators)
+        t = rule or best_threshold(train, columns, count, locators)
         w, b = fit(train, columns)
         s = book_score(held, references(held, w, b, columns, t, count), locators)
         s["threshold"] = "%.2f / %.1f" % t
@@ -221,8 +250,9 @@ def leave_one_out(books, columns, count, locators):
     return scores
 
 
-def row(name, s, extra=""):
-    return "| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |%s" % (
+def row(name, s, extra="", digits=2):
+    f = "%%.%df" % digits
+    return ("| %s | " + " | ".join([f] * 5) + " | %.2f |%s") % (
         name, s["precision"], s["recall"], s["f1"], s["micro_precision"],
         s["first_page_cited"], s["cited_per_heading"], extra)
 
@@ -243,7 +273,7 @@ def table(title, scores, with_threshold=False):
     avg = {k: mean(list(scores.values()), k) for k in
            ("precision", "recall", "f1", "micro_precision", "first_page_cited",
             "cited_per_heading")}
-    lines.append(row("mean", avg, " |" if with_threshold else ""))
+    lines.append(row("mean", avg, " |" if with_threshold else "", 3))
     return "\n".join(lines) + "\n"
 
 
@@ -303,6 +333,16 @@ def evaluate(title, books, names, args, locators, top3):
         print("| (nothing) | %.3f | %.3f | %.3f | %.2f |\n" % (
             mean(s, "f1"), mean(s, "micro_precision"), mean(s, "first_page_cited"),
             mean(s, "cited_per_heading")))
+    if args.trade_off:
+        print("%s: fixed rules (threshold, share), leave one book out\n" % title)
+        print("| threshold | share | F1 | pooled P | first page | pages cited |")
+        print("|---|---|---|---|---|---|")
+        for fixed in [(0.1, 0.0), (0.1, 0.3), (0.1, 0.5), (0.15, 0.6), (0.2, 0.6), (0.3, 0.5)]:
+            s = list(leave_one_out(books, everything, args.count, locators, fixed).values())
+            print("| %.2f | %.1f | %.3f | %.3f | %.3f | %.2f |" % (
+                fixed + (mean(s, "f1"), mean(s, "micro_precision"),
+                         mean(s, "first_page_cited"), mean(s, "cited_per_heading"))))
+        print()
     rule = best_threshold(books, everything, args.count, locators)
     w, b = fit(books, everything)
     return w, b, rule
@@ -339,6 +379,8 @@ def main():
     ap.add_argument("--write-model")
     ap.add_argument("--count", type=int, default=5)
     ap.add_argument("--ablations", action="store_true")
+    ap.add_argument("--trade-off", action="store_true",
+                    help="also score fixed rules, the first page against precision")
     args = ap.parse_args()
     if args.write_model and not args.pdfs:
         sys.exit("fit_locators.py: --write-model needs --pdfs, for the model of PDF input")

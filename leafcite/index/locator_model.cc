@@ -160,9 +160,9 @@ const locator_model kLocatorPdfModel = {
     // bias
     -2.2161449336440322,
     // threshold
-    0.10000000000000001,
+    0.14999999999999999,
     // relative
-    0.5,
+    0.40000000000000002,
 };
 
 }  // namespace leafcite
