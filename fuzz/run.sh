@@ -14,7 +14,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets="fuzz_termsift fuzz_leafcite fuzz_page_labels fuzz_pdf_input"
+targets="fuzz_termsift fuzz_leafcite fuzz_page_labels fuzz_pdf_input fuzz_typography"
 
 sh "$root/scripts/install-deps.sh" clang libclang-rt-14-dev
 
@@ -32,6 +32,7 @@ dict_of() {
     fuzz_leafcite) echo "$root/fuzz/dict/leafcite.dict" ;;
     fuzz_page_labels) echo "$root/fuzz/dict/page_labels.dict" ;;
     fuzz_pdf_input) echo "$root/fuzz/dict/pdf_input.dict" ;;
+    fuzz_typography) echo "$root/fuzz/dict/typography.dict" ;;
   esac
 }
 

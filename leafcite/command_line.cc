@@ -77,6 +77,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
   const page_text::option_reading reading = page_text::read_options(args, kKnownOptions);
   bool index = false;
   std::optional<std::uint64_t> ranges;  // as the last --ranges gave it
+  const bool unicode = page_text::asks_unicode(reading.options);
   for (const page_text::option_use& use : reading.options) {
     const std::string_view value = use.value.value_or(std::string_view());
     if (use.name == "help") {
@@ -87,7 +88,13 @@ command_line read_command_line(std::span<const std::string_view> args) {
       o.version = true;
       return line;
     }
-    if (use.name == "ranges") {
+    if (use.name == "split-at") {
+      line.fault = page_text::split_at_fault(use, unicode);
+      if (!line.fault.empty()) {
+        line.usage_after_fault = false;
+        return line;
+      }
+    } else if (use.name == "ranges") {
       if (!use.value) {
         ranges = kDefaultRangeLength;
         continue;
@@ -151,7 +158,8 @@ command_line read_command_line(std::span<const std::string_view> args) {
       o.jobs = *jobs;
     }
   }
-  // The word rules come from all of --unicode and the last --split-at.
+  // The word rules come from all of --unicode and the last --split-at,
+  // each --split-at checked in its place above.
   std::optional<page_text::word_rules> rules =
       page_text::word_rules_of(reading.options, line.fault);
   if (!rules) {

@@ -121,6 +121,21 @@ page_fonts read_page_fonts(std::span<const word_box> words) {
       found->characters += box.length;
     }
   }
+  // The lines, and of them the first and the last that hold a letter.
+  bool found_first = false;
+  for (std::size_t first = 0; first < words.size();) {
+    std::size_t end = first + 1;
+    while (end < words.size() && on_one_line(words[end - 1], words[end])) ++end;
+    const bool letter = std::any_of(words.begin() + static_cast<std::ptrdiff_t>(first),
+                                    words.begin() + static_cast<std::ptrdiff_t>(end),
+                                    [](const word_box& box) { return box.letter; });
+    if (letter) {
+      if (!found_first) page.first_line = {first, end};
+      found_first = true;
+      page.last_line = {first, end};
+    }
+    first = end;
+  }
   const font_tally* body = body_font(page.fonts);
   if (body == nullptr) return page;
   page.body_size = body->size;
@@ -137,12 +152,18 @@ page_fonts read_page_fonts(std::span<const word_box> words) {
     }
     const std::int64_t size = size_key(box.size);
     if (last_style == font_style::body && !is_larger(size, page.body_size)) continue;
-    page.picks.push_back({i, {}, last_style, size, i > 0 && on_one_line(words[i - 1], box)});
+    page.picks.push_back({i,
+                          {},
+                          last_style,
+                          size,
+                          i > 0 && on_one_line(words[i - 1], box),
+                          i >= page.first_line.first && i < page.first_line.end,
+                          i >= page.last_line.first && i < page.last_line.end});
   }
   return page;
 }
 
-std::vector<std::vector<styled_word>> finish_styled_words(std::vector<page_fonts>& pages) {
+void finish_styled_words(std::vector<page_fonts>& pages, document_typography& typography) {
   // The document's fonts, summed over its pages.
   std::vector<font_tally> fonts;
   for (const page_fonts& page : pages) {
@@ -159,7 +180,9 @@ std::vector<std::vector<styled_word>> finish_styled_words(std::vector<page_fonts
   }
   const font_tally* body = body_font(fonts);
   const std::int64_t document_size = body == nullptr ? 0 : body->size;
-  std::vector<std::vector<styled_word>> styled(pages.size());
+  std::vector<std::vector<styled_word>>& styled = typography.pages;
+  styled.assign(pages.size(), {});
+  typography.edges.assign(pages.size(), {});
   for (std::size_t p = 0; p < pages.size(); ++p) {
     page_fonts& page = pages[p];
     std::vector<styled_word>& words = styled[p];
@@ -171,12 +194,13 @@ std::vector<std::vector<styled_word>> finish_styled_words(std::vector<page_fonts
       const bool continues = before != nullptr && before->index + 1 == pick.index &&
                              pick.after_on_line && before->style == pick.style &&
                              words.back().larger == larger;
-      words.push_back({std::move(pick.text), pick.style, larger, continues});
+      words.push_back(
+          {std::move(pick.text), pick.style, larger, continues, pick.first_line, pick.last_line});
       before = &pick;
     }
-    page = {};
+    typography.edges[p] = std::move(page.edges);
   }
-  return styled;
+  pages.clear();
 }
 
 }  // namespace page_text

@@ -36,6 +36,14 @@ struct word_box {
   std::size_t length = 0;  // characters
   double x_min = 0, y_min = 0, x_max = 0, y_max = 0;  // bounding box
   int rotation = 0;                                   // 0 to 3, quarter turns
+  bool letter = false;  // its text holds an ASCII letter or a character beyond ASCII
+};
+
+// The words first to end (not included) of a page's list.
+struct word_range {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  bool operator==(const word_range&) const = default;
 };
 
 // The characters of a page in one font (name without its subset prefix,
@@ -56,6 +64,8 @@ struct styled_pick {
   font_style style = font_style::body;
   std::int64_t size = 0;       // tenths of a point
   bool after_on_line = false;  // the word before it in the list stands on its line
+  bool first_line = false;     // on the page's first line with a letter
+  bool last_line = false;      // on the page's last line with a letter
 };
 
 // What a page's word list gives.
@@ -63,6 +73,12 @@ struct page_fonts {
   std::vector<font_tally> fonts;  // in the order first met
   std::int64_t body_size = 0;     // of the page's body font, tenths of a point
   std::vector<styled_pick> picks;
+  // The page's first and last line that hold a letter (a line: words each
+  // on the line of the one before it), empty ranges when none does; and
+  // their texts, which the caller fills (edge_lines).
+  word_range first_line;
+  word_range last_line;
+  edge_lines edges;
 };
 
 // How much larger than the body size a word must be to count as larger: a
@@ -93,7 +109,8 @@ page_fonts read_page_fonts(std::span<const word_box> words);
 // that holds the most characters of all the pages; on a tie the one met
 // first), so that a page of small print (the names in a chart, a table)
 // does not make all the text around it a heading.
-std::vector<std::vector<styled_word>> finish_styled_words(std::vector<page_fonts>& pages);
+// Fills `typography.pages` and `typography.edges`; `pages` is left empty.
+void finish_styled_words(std::vector<page_fonts>& pages, document_typography& typography);
 
 }  // namespace page_text
 

@@ -66,7 +66,9 @@ std::vector<flat> styled_of(std::vector<std::vector<page_text::word_box>> pages)
   }
   std::vector<flat> out;
   std::size_t page = 0;
-  for (const auto& words : page_text::finish_styled_words(readings)) {
+  page_text::document_typography typography;
+  page_text::finish_styled_words(readings, typography);
+  for (const auto& words : typography.pages) {
     for (const auto& w : words) {
       out.push_back({std::to_string(page) + ":" + w.text, w.style, w.larger, w.continues});
     }
@@ -94,6 +96,30 @@ TEST(PageFonts, BodyFontAndPhrases) {
       {"1:2", font_style::body, true, false},
   };
   EXPECT_EQ(got, expected);
+}
+
+// The first and last line with a letter: a line without one (a page
+// number) is passed over, and a page of one line has it as both.
+TEST(PageFonts, EdgeLines) {
+  auto number = box("CMR10", 10, 2, 0, 0);
+  auto a = box("CMR10", 10, 5, 0, 20);
+  auto b = box("CMSL10", 10, 5, 40, 20);
+  auto c = box("CMR10", 10, 5, 0, 40);
+  a.letter = b.letter = c.letter = true;
+  const std::vector<page_text::word_box> page = {number, a, b, c, number};
+  const page_text::page_fonts read = page_text::read_page_fonts(page);
+  EXPECT_EQ(read.first_line, (page_text::word_range{1, 3}));
+  EXPECT_EQ(read.last_line, (page_text::word_range{3, 4}));
+  ASSERT_EQ(read.picks.size(), 1u);  // b, italic, on the first line
+  EXPECT_TRUE(read.picks[0].first_line);
+  EXPECT_FALSE(read.picks[0].last_line);
+
+  const std::vector<page_text::word_box> one = {a, b};
+  const page_text::page_fonts single = page_text::read_page_fonts(one);
+  EXPECT_EQ(single.first_line, (page_text::word_range{0, 2}));
+  EXPECT_EQ(single.last_line, (page_text::word_range{0, 2}));
+  const std::vector<page_text::word_box> none = {number};
+  EXPECT_EQ(page_text::read_page_fonts(none).first_line, (page_text::word_range{}));
 }
 
 }  // namespace

@@ -37,6 +37,10 @@
 //       under the byte rules the text is not lower-cased: tokens come in
 //       the text's own case (under the Unicode rules they are normalised
 //       as ever).
+//   bool wants_spelling() const;   (optional, with kWordCuts)
+//       when it returns true, under the Unicode rules the sink gets
+//       on_word(token, cuts, spelling) instead: the normalised token and
+//       the token as the text spells it (--display-case).
 //   static constexpr bool kCountedTokensOnly = true;      (optional)
 //       only tokens of at least two characters matter: under the Unicode
 //       rules a token of one character is reported as an empty one.
@@ -151,17 +155,20 @@ void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t*
       carry.append(data + pos, n - pos);
       return;
     }
+    // A white-space character of several bytes carries its bit on its
+    // last byte: the raw word ends where the character begins.
+    const std::size_t word_end = rules.white_start(data, pos, end);
     if (!carry.empty()) {
-      carry.append(data + pos, end - pos);
+      carry.append(data + pos, word_end - pos);
       finish_carry(carry, rules, sink);
     } else {
-      const std::size_t first = next_set_bit(letters, pos, end);
-      if (first == end) {
+      const std::size_t first = next_set_bit(letters, pos, word_end);
+      if (first == word_end) {
         report_word(sink, {}, {});
       } else {
-        const std::size_t last = last_set_bit(letters, end - 1);
+        const std::size_t last = last_set_bit(letters, word_end - 1);
         report_word(sink, std::string_view(data + first, last - first + 1),
-                    {first != pos, last + 1 != end});
+                    {first != pos, last + 1 != word_end});
       }
     }
     const char c = data[end];
@@ -353,12 +360,50 @@ read_status scan_blocks(Reader& reader, BlockSink& blocks, Sink& words, Rules& r
   return status;
 }
 
+// Normalises the tokens of the Unicode rules, scanned with keep_case, and
+// gives `inner` each one with its spelling, as the text has it but for
+// presentation forms (spell_token). A token that is its own normal form
+// but for 'A'..'Z' is its own spelling and is lower-cased here; the others
+// are normalised as unicode_token_sink does.
+template <class Inner>
+struct unicode_spelling_sink {
+  static_assert(Inner::kEveryWord && wants_cuts<Inner>());
+  static constexpr bool kEveryWord = true;
+  static constexpr bool kWordCuts = true;
+  Inner& inner;
+  unicode_scan_rules& rules;
+  token_normaliser normaliser{};
+  token_normaliser spellings{};
+  std::string lower{};
+
+  void on_word(std::string_view token, word_cuts cuts) {
+    if (rules.normal_token(token)) {
+      lower.assign(token);
+      for (char& c : lower) c = static_cast<char>(to_lower(static_cast<unsigned char>(c)));
+      const std::size_t size = lower.size();
+      lower.append(kTokenPadding, ' ');
+      inner.on_word(std::string_view(lower.data(), size), cuts, token);
+      return;
+    }
+    const std::string_view spelling = spell_token(spellings, token).text;
+    inner.on_word(normalise_token(normaliser, token).text, cuts, spelling);
+  }
+  void on_formfeed() { inner.on_formfeed(); }
+};
+
 // Runs scan_blocks with the instantiation for `rules`.
 template <class Reader, class Sink>
 read_status scan_with_rules(Reader& reader, Sink& sink, const word_rules& rules,
                             std::size_t block_size) {
   if (rules.unicode) {
     unicode_scan_rules unicode{rules.unicode_split};
+    if constexpr (may_want_spelling<Sink>()) {
+      if (sink.wants_spelling()) {
+        unicode.keep_case = true;
+        unicode_spelling_sink<Sink> spelling{sink, unicode};
+        return scan_blocks(reader, sink, spelling, unicode, block_size);
+      }
+    }
     unicode_token_sink<Sink> normalising{sink, unicode};
     return scan_blocks(reader, sink, normalising, unicode, block_size);
   }

@@ -121,7 +121,11 @@ page_fonts fonts_of(const poppler::page& page) {
       word.font = box.get_font_name(0);
       word.size = box.get_font_size();
     }
-    word.length = box.text().size();
+    const poppler::ustring text = box.text();
+    word.length = text.size();
+    word.letter = std::any_of(text.begin(), text.end(), [](unsigned short unit) {
+      return unit >= 0x80 || is_letter(static_cast<unsigned char>(unit));
+    });
     const poppler::rectf area = box.bbox();
     word.x_min = area.left();
     word.x_max = area.right();
@@ -131,6 +135,15 @@ page_fonts fonts_of(const poppler::page& page) {
   }
   page_fonts fonts = read_page_fonts(words);
   for (styled_pick& pick : fonts.picks) pick.text = utf8_of(boxes[pick.index].text());
+  const auto line_text = [&boxes](const word_range& line) {
+    std::string text;
+    for (std::size_t i = line.first; i < line.end; ++i) {
+      if (i > line.first) text.push_back(' ');
+      text += utf8_of(boxes[i].text());
+    }
+    return text;
+  };
+  fonts.edges = {line_text(fonts.first_line), line_text(fonts.last_line)};
   return fonts;
 }
 
@@ -259,7 +272,13 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
     reading.status = pdf_status::unreadable;
     return reading;
   }
+  // A document of no pages is a damaged one (a linearized file cut short
+  // opens so): there is nothing of it to read.
   const int pages = document->pages();
+  if (pages <= 0) {
+    reading.status = pdf_status::unreadable;
+    return reading;
+  }
   if (request.text) {
     reading.text_fd = make_text_file();
     if (reading.text_fd < 0) {
@@ -322,7 +341,7 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
   }
   if (request.typography &&
       (reading.status == pdf_status::ok || reading.status == pdf_status::no_text)) {
-    reading.typography.pages = finish_styled_words(page_readings);
+    finish_styled_words(page_readings, reading.typography);
     reading.typography.outline = outline_of(*document);
     find_outline_pages(reading.typography);
   }

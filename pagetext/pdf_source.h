@@ -21,7 +21,8 @@ enum class pdf_status {
   ok,           // read; the text and labels asked for are made
   no_text,      // read, but no page holds any text (a scan): every page is empty
   unreadable,   // cannot be opened (damaged, encrypted without the password,
-                // not a PDF after all), or poppler fails on one of its pages
+                // not a PDF after all), has no pages, or poppler fails on one
+                // of its pages
   unsupported,  // this build cannot read PDF files
   io_error,     // the PDF could not be read from its descriptor, or its page
                 // text could not be written to the anonymous file

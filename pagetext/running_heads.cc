@@ -1,5 +1,6 @@
 #include "running_heads.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -38,52 +39,89 @@ bool is_page_number(std::string_view word) {
   return digits || roman;
 }
 
-// The next word of `line` from `pos` on that is not a page number, as it
-// stands in the line; empty at the end of the line.
-std::string_view next_key_word(std::string_view line, std::size_t& pos) {
-  for (;;) {
-    while (pos < line.size() && is_white_space(static_cast<unsigned char>(line[pos]))) ++pos;
-    if (pos == line.size()) return {};
-    const std::size_t start = pos;
-    while (pos < line.size() && !is_white_space(static_cast<unsigned char>(line[pos]))) ++pos;
-    const std::string_view word = line.substr(start, pos - start);
-    if (!is_page_number(word)) return word;
+// Cuts lines into words at the white space of the word rules: white-space
+// bytes and the bytes of --split-at under the byte rules; under the Unicode
+// rules white-space characters of any length and the characters of
+// --split-at, read character by character.
+class line_words {
+ public:
+  explicit line_words(const word_rules& rules)
+      : unicode_(rules.unicode), split_(rules.unicode_split) {
+    for (unsigned c = 0; c < 256; ++c) white_[c] = is_white_space(static_cast<unsigned char>(c));
+    for (const unsigned char b : rules.split_bytes) white_[b] = true;
+    for (const unsigned char b : rules.unicode_split.ascii) white_[b] = true;
   }
-}
 
-// True when the keys of lines `a` and `b` are equal. The keys are never
-// made: the words are compared as they are read, so two lines that differ
-// early (nearly all of them) cost a few bytes each.
-bool same_key(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t k = 0;
-  for (;;) {
-    const std::string_view x = next_key_word(a, i);
-    const std::string_view y = next_key_word(b, k);
-    if (x.size() != y.size()) return false;
-    if (x.empty()) return true;
-    for (std::size_t n = 0; n < x.size(); ++n) {
-      if (to_lower(static_cast<unsigned char>(x[n])) !=
-          to_lower(static_cast<unsigned char>(y[n]))) {
-        return false;
+  // The character at line[pos]: its length, and whether it is white space.
+  struct step {
+    std::size_t length;
+    bool white;
+  };
+  step at(std::string_view line, std::size_t pos) const {
+    const auto b = static_cast<unsigned char>(line[pos]);
+    if (!unicode_ || b < 0x80) return {1, white_[b]};
+    const utf8_char c =
+        decode_utf8(reinterpret_cast<const unsigned char*>(line.data()) + pos, line.size() - pos);
+    if (!c.valid) return {1, split_.invalid_bytes[b]};
+    const bool white = unicode_char_class(c.code) == char_class::white ||
+                       std::binary_search(split_.others.begin(), split_.others.end(), c.code);
+    return {c.length, white};
+  }
+
+  // The next word of `line` from `pos` on that is not a page number, as it
+  // stands in the line; empty at the end of the line.
+  std::string_view next_key_word(std::string_view line, std::size_t& pos) const {
+    for (;;) {
+      step s{};
+      while (pos < line.size() && (s = at(line, pos)).white) pos += s.length;
+      if (pos == line.size()) return {};
+      const std::size_t start = pos;
+      while (pos < line.size() && !(s = at(line, pos)).white) pos += s.length;
+      const std::string_view word = line.substr(start, pos - start);
+      if (!is_page_number(word)) return word;
+    }
+  }
+
+  // True when the keys of lines `a` and `b` are equal. The keys are never
+  // made: the words are compared as they are read, so two lines that differ
+  // early (nearly all of them) cost a few bytes each.
+  bool same_key(std::string_view a, std::string_view b) const {
+    std::size_t i = 0;
+    std::size_t k = 0;
+    for (;;) {
+      const std::string_view x = next_key_word(a, i);
+      const std::string_view y = next_key_word(b, k);
+      if (x.size() != y.size()) return false;
+      if (x.empty()) return true;
+      for (std::size_t n = 0; n < x.size(); ++n) {
+        if (to_lower(static_cast<unsigned char>(x[n])) !=
+            to_lower(static_cast<unsigned char>(y[n]))) {
+          return false;
+        }
       }
     }
   }
-}
 
-// A short sign of a line's key: its first word's first eight bytes,
-// lower-cased, and its length; 0 for an empty key. Lines of different signs
-// have different keys, so most pairs of lines are told apart by it alone.
-std::uint64_t key_sign(std::string_view line) {
-  std::size_t pos = 0;
-  const std::string_view word = next_key_word(line, pos);
-  if (word.empty()) return 0;
-  std::uint64_t sign = word.size() < 255 ? word.size() : 255;
-  for (std::size_t i = 0; i < word.size() && i < 7; ++i) {
-    sign = (sign << 8) | to_lower(static_cast<unsigned char>(word[i]));
+  // A short sign of a line's key: its first word's first eight bytes,
+  // lower-cased, and its length; 0 for an empty key. Lines of different
+  // signs have different keys, so most pairs of lines are told apart by it
+  // alone.
+  std::uint64_t key_sign(std::string_view line) const {
+    std::size_t pos = 0;
+    const std::string_view word = next_key_word(line, pos);
+    if (word.empty()) return 0;
+    std::uint64_t sign = word.size() < 255 ? word.size() : 255;
+    for (std::size_t i = 0; i < word.size() && i < 7; ++i) {
+      sign = (sign << 8) | to_lower(static_cast<unsigned char>(word[i]));
+    }
+    return sign;
   }
-  return sign;
-}
+
+ private:
+  const bool unicode_;
+  const unicode_split_chars& split_;
+  std::array<bool, 256> white_{};
+};
 
 // The candidates of one page: its first and last lines with a letter, as
 // they stand in the text (the same line when it has only one).
@@ -99,7 +137,8 @@ struct page_lines {
 
 class head_finder {
  public:
-  head_finder(byte_spans& heads, bool unicode) : heads_(heads), unicode_(unicode) {}
+  head_finder(byte_spans& heads, const word_rules& rules)
+      : heads_(heads), unicode_(rules.unicode), words_(rules) {}
 
   bool has_first() const { return current().has_lines; }
 
@@ -109,7 +148,7 @@ class head_finder {
     page_lines& page = current();
     page.has_lines = true;
     page.first.assign(line);
-    page.first_sign = key_sign(line);
+    page.first_sign = words_.key_sign(line);
     page.first_span = {first, first + line.size() - 1};
   }
 
@@ -126,7 +165,7 @@ class head_finder {
     page_lines& page = current();
     if (page.has_lines) {
       page.last.swap(last_line_);
-      page.last_sign = key_sign(page.last);
+      page.last_sign = words_.key_sign(page.last);
     }
     ++pages_;
     // A page is judged once the two after it are known; the slot of the
@@ -159,7 +198,7 @@ class head_finder {
       if (other >= pages_) continue;
       const page_lines& near = at(other);
       if (near.has_lines && (first ? near.first_sign : near.last_sign) == sign &&
-          same_key(line, first ? near.first : near.last)) {
+          words_.same_key(line, first ? near.first : near.last)) {
         return true;
       }
     }
@@ -181,6 +220,7 @@ class head_finder {
 
   byte_spans& heads_;
   const bool unicode_;
+  const line_words words_;
   std::array<page_lines, kRing> ring_{};  // by page index modulo kRing
   std::string last_line_;                 // the last line with a letter so far
   std::uint64_t pages_ = 0;               // pages ended so far
@@ -189,7 +229,8 @@ class head_finder {
 
 }  // namespace
 
-void line_key(std::string_view line, std::string& key) {
+void line_key(std::string_view line, const word_rules& rules, std::string& key) {
+  const line_words words(rules);
   key.clear();
   // Each word is appended as it is read, lower-cased, and taken back when
   // it ends as a page number: one pass over the line and no word copies.
@@ -197,21 +238,26 @@ void line_key(std::string_view line, std::string& key) {
   bool in_word = false;
   bool digits = true;
   bool roman = true;
-  for (std::size_t i = 0; i <= line.size(); ++i) {
-    const unsigned char c = i < line.size() ? static_cast<unsigned char>(line[i]) : ' ';
-    if (!is_white_space(c)) {
+  for (std::size_t i = 0; i <= line.size();) {
+    const line_words::step s = i < line.size() ? words.at(line, i) : line_words::step{1, true};
+    if (!s.white) {
       if (!in_word) {
         in_word = true;
         digits = roman = true;
         if (!key.empty()) key.push_back(' ');
         word_start = key.size();
       }
-      const unsigned char lower = to_lower(c);
-      digits = digits && c >= '0' && c <= '9';
-      roman = roman && kRomanLetter[lower];
-      key.push_back(static_cast<char>(lower));
+      for (const char b : line.substr(i, s.length)) {
+        const auto c = static_cast<unsigned char>(b);
+        const unsigned char lower = to_lower(c);
+        digits = digits && c >= '0' && c <= '9';
+        roman = roman && kRomanLetter[lower];
+        key.push_back(static_cast<char>(lower));
+      }
+      i += s.length;
       continue;
     }
+    i += s.length;
     if (in_word && (digits || roman)) {
       // The blank in front of the word goes with it.
       key.resize(word_start == 0 ? 0 : word_start - 1);
@@ -220,9 +266,9 @@ void line_key(std::string_view line, std::string& key) {
   }
 }
 
-std::string line_key(std::string_view line) {
+std::string line_key(std::string_view line, const word_rules& rules) {
   std::string key;
-  line_key(line, key);
+  line_key(line, rules, key);
   return key;
 }
 
@@ -335,7 +381,7 @@ class page_reader {
 
 read_status find_running_heads(int fd, const word_rules& rules, byte_spans& heads,
                                std::size_t block_size) {
-  head_finder finder(heads, rules.unicode);
+  head_finder finder(heads, rules);
   page_reader reader(finder);
   std::unique_ptr<char[]> block(new char[block_size]);
   bool any_read = false;

@@ -3,9 +3,11 @@
 //
 // Of each page, the first and the last line that hold a letter are
 // candidates (a line ends at a line feed or a formfeed; one line can be
-// both). A line's key is its words (runs of bytes without white space),
-// lower-cased, leaving out the words made only of digits or only of the
-// letters i, v, x, l, c, d and m (page numbers), joined by single blanks. A
+// both). A line's key is its words (runs of characters that are not white
+// space under the word rules in force, the characters of --split-at
+// included), with 'A'..'Z' lower-cased, leaving out the words made only of
+// digits or only of the letters i, v, x, l, c, d and m (page numbers),
+// joined by single blanks. A
 // first line is a running head when its key is not empty and equals the key
 // of the first line of a page one or two pages before or after it; a last
 // line likewise with the last lines. Every page counts as a neighbour,
@@ -34,18 +36,17 @@ struct byte_span {
 // Byte spans of the page text, ascending and apart.
 using byte_spans = std::vector<byte_span>;
 
-// The key of one line (see above), in `key`.
-void line_key(std::string_view line, std::string& key);
+// The key of one line under `rules` (see above), in `key`.
+void line_key(std::string_view line, const word_rules& rules, std::string& key);
 
-// The key of one line, as a new string.
-std::string line_key(std::string_view line);
+// The key of one line under `rules`, as a new string.
+std::string line_key(std::string_view line, const word_rules& rules = {});
 
 // Reads the page text `fd` to its end and adds the byte spans of its running
 // heads and feet, each line without its line end, to `heads`, ascending.
-// Letters are those of `rules`. Returns what reading returned: unreadable
-// when the first read fails, read_error when a later one does (the pages
-// read until then are judged), ok otherwise. `block_size` is the read size;
-// tests make it tiny.
+// Letters, and the white space between a line's words, are those of `rules`. Returns what reading
+// returned: unreadable when the first read fails, read_error when a later one does (the pages read
+// until then are judged), ok otherwise. `block_size` is the read size; tests make it tiny.
 read_status find_running_heads(int fd, const word_rules& rules, byte_spans& heads,
                                std::size_t block_size = kBlockSize);
 

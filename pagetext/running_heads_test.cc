@@ -11,10 +11,87 @@
 namespace {
 
 TEST(RunningHeads, LineKeys) {
-  EXPECT_EQ(page_text::line_key("10. FLOATS AND CAPTIONS   257"), "10. floats and captions");
-  EXPECT_EQ(page_text::line_key("xiv  Contents"), "contents");
-  EXPECT_EQ(page_text::line_key("Page 5 of 20"), "page of");
-  EXPECT_EQ(page_text::line_key("257 mix"), "");
+  struct Case {
+    bool unicode;
+    std::string split_at, line, key;
+  };
+  const Case cases[] = {
+      {false, "", "10. FLOATS AND CAPTIONS   257", "10. floats and captions"},
+      {false, "", "xiv  Contents", "contents"},
+      {false, "", "Page 5 of 20", "page of"},
+      {false, "", "257 mix", ""},
+      // The words are those of the word rules: --split-at characters and
+      // white space of several bytes part them too.
+      {false, "", "- 1 - Intro alpha", "- - intro alpha"},
+      {false, "-", "- 1 - Intro alpha", "intro alpha"},
+      {false, "-", "Intro-alpha--2", "intro alpha"},
+      {false, "",
+       "Intro\xC2\xA0"
+       "alpha 3",
+       "intro\xC2\xA0"
+       "alpha"},
+      {true, "",
+       "Intro\xC2\xA0"
+       "alpha 3",
+       "intro alpha"},
+      {true, "",
+       "\xE3\x80\x80Intro\xE2\x80\x83"
+       "alpha\xE3\x80\x80iv",
+       "intro alpha"},
+      {true, "\xC2\xB7",
+       "Intro\xC2\xB7"
+       "alpha\xC2\xB7"
+       "12",
+       "intro alpha"},
+      {true, "\xFF",
+       "Intro\xFF"
+       "alpha\xC3\xBF",
+       "intro alpha\xC3\xBF"},
+      // Bytes that begin no valid character are words' bytes.
+      {true, "", "Intro\xC2 alpha", "intro\xC2 alpha"},
+  };
+  for (const Case& c : cases) {
+    const auto rules = page_text::make_word_rules(c.unicode, c.split_at);
+    ASSERT_TRUE(rules) << c.line;
+    EXPECT_EQ(page_text::line_key(c.line, *rules), c.key) << c.line;
+  }
+}
+
+TEST(RunningHeads, FoundUnderTheWordRules) {
+  // The first line of each page is a head only when the rules part its
+  // words as those of the page before.
+  struct Case {
+    bool unicode;
+    std::string split_at, text, heads;
+  };
+  const std::string text = "- 1 - Intro alpha\nbody one\fIntro alpha 2\nbody two\f";
+  const std::string spaced =
+      "Intro\xC2\xA0"
+      "alpha\nbody one\fIntro alpha 2\nbody two\f";
+  const Case cases[] = {
+      {false, "", text, ""},
+      {false, "-", text, "- 1 - Intro alpha|Intro alpha 2|"},
+      {true, "-", text, "- 1 - Intro alpha|Intro alpha 2|"},
+      {false, "", spaced, ""},
+      {true, "", spaced,
+       "Intro\xC2\xA0"
+       "alpha|Intro alpha 2|"},
+  };
+  for (const Case& c : cases) {
+    const auto rules = page_text::make_word_rules(c.unicode, c.split_at);
+    ASSERT_TRUE(rules);
+    for (const std::size_t block : {std::size_t{1}, std::size_t{4096}}) {
+      page_text::testing::test_input input(c.text);
+      page_text::byte_spans heads;
+      EXPECT_EQ(page_text::find_running_heads(input.fd(), *rules, heads, block),
+                page_text::read_status::ok);
+      std::string marked;
+      for (const page_text::byte_span& span : heads) {
+        marked += c.text.substr(span.first, span.last - span.first + 1) + "|";
+      }
+      EXPECT_EQ(marked, c.heads) << c.unicode << " " << c.split_at << " " << block;
+    }
+  }
 }
 
 TEST(RunningHeads, FirstAndLastLinesRepeatedNearby) {

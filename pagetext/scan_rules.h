@@ -66,9 +66,12 @@ std::string_view byte_word_token(char* raw, std::size_t size) {
 
 // The byte rules: classes from classify_block, tokens from
 // lower_word_token (or, for a sink of original case, neither lower-cases).
+// Every white-space character is one byte, so a raw word ends at its
+// white-space byte (white_start).
 template <bool kLowerCase = true>
 struct byte_scan_rules {
   static constexpr bool kHoldsTail = false;
+  static std::size_t white_start(const char*, std::size_t, std::size_t end) { return end; }
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
     classify_block(data, n, white, letters, kLowerCase);
   }
@@ -81,6 +84,7 @@ struct byte_scan_rules {
 template <bool kLowerCase = true>
 struct split_byte_scan_rules {
   static constexpr bool kHoldsTail = false;
+  static std::size_t white_start(const char*, std::size_t, std::size_t end) { return end; }
   const std::vector<unsigned char>& split;
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
     classify_block(data, n, white, letters, kLowerCase);
@@ -131,6 +135,9 @@ inline bool any_bit_between(const std::uint64_t* bits, std::size_t first, std::s
 struct unicode_scan_rules {
   static constexpr bool kHoldsTail = true;
   const unicode_split_chars& split;
+  // Tokens in the text's own spelling (for unicode_spelling_sink): the
+  // block is neither lower-cased nor written over.
+  bool keep_case = false;
   bool letter_before = false;
   // Whether the block being scanned holds a byte of 0x80 or more, and
   // whether the token being reported was carried over from an earlier
@@ -144,12 +151,29 @@ struct unicode_scan_rules {
   void classify(char* data, std::size_t n, std::uint64_t* white, std::uint64_t* letters) {
     if (unstable.size() < n / 64 + 2) unstable.resize(n / 64 + 2);
     block = data;
-    block_high =
-        classify_unicode_block(data, n, white, letters, unstable.data(), split, letter_before);
+    block_high = classify_unicode_block(data, n, white, letters, unstable.data(), split,
+                                        letter_before, keep_case);
   }
   std::string_view word_token(char* raw, std::size_t size) {
     carried = true;
-    return unicode_word_token(raw, size);
+    return unicode_word_token(raw, size, keep_case);
+  }
+  // The first byte of the white-space character whose last byte, marked
+  // white, is data[end]; not before `from`, where the raw word in front of
+  // it begins. Characters are never cut at a block end, so all its bytes
+  // are in the block.
+  static std::size_t white_start(const char* data, std::size_t from, std::size_t end) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (p[end] < 0x80) return end;
+    for (std::size_t k = 1; k <= 3 && k <= end - from; ++k) {
+      const unsigned char b = p[end - k];
+      if (b >= 0xC0) {
+        const utf8_char c = decode_utf8(p + end - k, k + 1);
+        return c.valid && c.length == k + 1 ? end - k : end;
+      }
+      if (b < 0x80) break;
+    }
+    return end;
   }
   // True when `token`, just found, is its own normalised form: a token of
   // the block made of stable characters alone, or one of ASCII alone.
@@ -214,6 +238,14 @@ struct unicode_token_sink {
     if constexpr (requires { inner.on_line_end(); }) inner.on_line_end();
   }
 };
+
+// A sink that wants, under the Unicode rules, each token as the text
+// spells it besides its normalised form: it has `wants_spelling()`, true
+// when it does, and takes on_word(token, cuts, spelling).
+template <class Sink>
+constexpr bool may_want_spelling() {
+  return requires(const Sink& sink) { sink.wants_spelling(); };
+}
 
 // Where scan_blocks reads from: a file descriptor, or bytes in memory.
 // Reads `fd`, after the bytes of `lead`, which were read from it already.

@@ -5,6 +5,7 @@
 
 #include "page_text.h"
 #include "plural_stem.h"
+#include "running_heads.h"
 #include "unicode_rules.h"
 
 namespace page_text {
@@ -150,6 +151,26 @@ class run_counter {
   std::string key_;
 };
 
+// For every page, whether its first (`first`) or last line is a running
+// head or foot: its key not empty and equal to the key of the same line
+// of a page one or two pages away.
+std::vector<bool> running_lines(const std::vector<edge_lines>& edges, const word_rules& rules,
+                                bool first) {
+  std::vector<std::string> keys(edges.size());
+  for (std::size_t page = 0; page < edges.size(); ++page) {
+    line_key(first ? edges[page].first : edges[page].last, rules, keys[page]);
+  }
+  std::vector<bool> running(edges.size());
+  for (std::size_t page = 0; page < edges.size(); ++page) {
+    if (keys[page].empty()) continue;
+    for (std::size_t away = 1; away <= 2 && !running[page]; ++away) {
+      running[page] = (page >= away && keys[page - away] == keys[page]) ||
+                      (page + away < edges.size() && keys[page + away] == keys[page]);
+    }
+  }
+  return running;
+}
+
 }  // namespace
 
 void append_to_term_key(std::string& key, std::string_view token) {
@@ -169,11 +190,20 @@ term_typography::term_typography(const document_typography& typography, const wo
   run_counter counter;
   std::vector<cut_word> words;
   std::vector<kind> kinds;
+  const std::vector<bool> heads = running_lines(typography.edges, rules, true);
+  const std::vector<bool> feet = running_lines(typography.edges, rules, false);
   for (std::size_t page = 0; page < typography.pages.size(); ++page) {
     const std::vector<styled_word>& styled = typography.pages[page];
+    const bool head = page < heads.size() && heads[page];
+    const bool foot = page < feet.size() && feet[page];
     for (std::size_t first = 0; first < styled.size();) {
       std::size_t end = first + 1;
       while (end < styled.size() && styled[end].continues) ++end;
+      // A phrase of a running head or foot counts for nothing.
+      if ((head && styled[first].first_line) || (foot && styled[first].last_line)) {
+        first = end;
+        continue;
+      }
       words.clear();
       for (std::size_t i = first; i < end; ++i) cutter.cut(styled[i].text, words);
       kinds.clear();

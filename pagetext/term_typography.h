@@ -14,7 +14,11 @@
 // first letter begins a new run, one with bytes after its last letter ends
 // the run after its token, and a raw word without a letter ends it. Every
 // run is counted, whatever its words; the callers look up the terms they
-// have.
+// have. A phrase on a running head or foot counts for nothing: on a page's
+// first (last) line with a letter when that line's key (line_key of
+// running_heads.h, under the same word rules) is not empty and equals the
+// key of the first (last) line of a page one or two pages away, as the
+// running-heads finder judges the lines of page text.
 //
 // A term is looked up by its key (term_key): the S-stems of its tokens
 // (plural_stem.h), joined by one blank, so that the forms of a term count

@@ -109,4 +109,27 @@ TEST(TermTypography, KeysAndWordRules) {
             counts(0, 1, 0, 0, 0));
 }
 
+// A phrase of a running head or foot counts for nothing: a first line
+// repeated one or two pages away (page numbers left out), a last line
+// likewise; once the feet differ, their words count.
+TEST(TermTypography, RunningHeadsCountForNothing) {
+  document_typography t;
+  styled_word head{"Tides", font_style::italic, false, false, true, false};
+  styled_word foot{"Keepers", font_style::italic, false, false, false, true};
+  t.pages = {{head, foot}, {head}, {head, foot}, {head, foot}};
+  t.edges = {{"2 Tides 9", "The Keepers Book"},
+             {"Tides 10", "Notes"},
+             {"2 Tides 11", "The Keepers Book"},
+             {"Tides and moon", "the keepers book"}};
+  const term_typography terms(t, *page_text::make_word_rules(false, ""));
+  // Page 3's first line is another: its "Tides" counts. Its last line's key
+  // is that of page 2's last line, lower-cased alike: a foot.
+  EXPECT_EQ(terms.counts("tide"), counts(0, 0, 1, 0, 0));
+  EXPECT_EQ(terms.counts("keeper"), counts(0, 0, 0, 0, 0));
+  t.edges[2].last = "Other";
+  t.edges[3].last = "Other too";
+  const term_typography apart(t, *page_text::make_word_rules(false, ""));
+  EXPECT_EQ(apart.counts("keeper"), counts(0, 0, 3, 0, 0));
+}
+
 }  // namespace

@@ -25,6 +25,18 @@ struct styled_word {
   bool larger = false;                  // set above the page's body size (a heading)
   bool continues = false;  // directly after the previous word of its page's list, on the
                            // same line and in the same style: the two read as one phrase
+  // On the page's first (last) line of words that holds a letter: where a
+  // running head (foot) stands.
+  bool first_line = false;
+  bool last_line = false;
+};
+
+// A page's first and last line of words that hold a letter, each its words
+// joined by single blanks (the same line when the page has one; empty when
+// it has none): what running heads and feet are told by.
+struct edge_lines {
+  std::string first;
+  std::string last;
 };
 
 // An item of the document outline (bookmarks), in document order.
@@ -37,6 +49,7 @@ struct outline_item {
 struct document_typography {
   // One list per page, in page order, each in reading order.
   std::vector<std::vector<styled_word>> pages;
+  std::vector<edge_lines> edges;  // one for each page
   std::vector<outline_item> outline;
 };
 

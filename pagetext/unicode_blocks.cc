@@ -99,6 +99,7 @@ struct unicode_block {
   std::uint64_t* unstable;
   const unicode_split_chars& split;
   bool letter_before;  // of the byte before the block
+  bool keep_case;      // letters are never written over with their replacement
 };
 
 // True when the byte before position `i` is a letter or a mark that
@@ -146,6 +147,11 @@ std::size_t classify_group(unicode_block& b, std::size_t base, std::size_t from,
         case kLetterChar:
           set_bits(b.letters, p, c.length);
           if ((e & kCharReplaced) != 0) {
+            // What is stable is the replacement: a letter kept is not.
+            if (b.keep_case) {
+              set_bit(b.unstable, p);
+              break;
+            }
             for (unsigned i = 0; i < c.length; ++i) {
               bytes[p + i] = static_cast<unsigned char>(e >> (8 * (i + 1)));
             }
@@ -238,6 +244,10 @@ bool decode_plain_group(unicode_block& b, std::size_t base, std::uint64_t leads,
         m.letters |= run << i;
         if (i + length > 64) m.letters_next |= run >> (64 - i);
         if ((e & kCharReplaced) != 0) {
+          if (b.keep_case) {
+            m.unstable |= std::uint64_t{1} << i;
+            break;
+          }
           for (unsigned k = 0; k < length; ++k) {
             bytes[i + k] = static_cast<unsigned char>(e >> (8 * (k + 1)));
           }
@@ -297,13 +307,19 @@ std::size_t classify_plain_group(unicode_block& b, std::size_t base, std::size_t
 
 bool classify_unicode_block(char* data, std::size_t size, std::uint64_t* white,
                             std::uint64_t* letters, std::uint64_t* unstable,
-                            const unicode_split_chars& split, bool& letter_before) {
-  classify_block(data, size, white, letters);
+                            const unicode_split_chars& split, bool& letter_before, bool keep_case) {
+  classify_block(data, size, white, letters, !keep_case);
   if (!split.ascii.empty()) {
     mark_split_bytes(data, size, white, split.ascii.data(), split.ascii.size());
   }
-  unicode_block b{
-      reinterpret_cast<unsigned char*>(data), size, white, letters, unstable, split, letter_before};
+  unicode_block b{reinterpret_cast<unsigned char*>(data),
+                  size,
+                  white,
+                  letters,
+                  unstable,
+                  split,
+                  letter_before,
+                  keep_case};
   const bool split_others = !split.others.empty();
   bool any_high = false;
   std::size_t pos = 0;  // the first byte not decoded yet

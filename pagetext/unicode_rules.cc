@@ -43,12 +43,60 @@ std::string valid_utf8(std::string_view text) {
   return out;
 }
 
-// utf8proc's normalisation of valid UTF-8.
-std::string normalised(const std::string& valid) {
+bool is_unicode_white(char32_t code) { return unicode_char_class(code) == char_class::white; }
+
+// Valid UTF-8 `valid` with every character that is no white space but
+// whose compatibility decomposition holds some replaced by that
+// decomposition without it. Such are the spacing forms of combining marks
+// (U+00A8 is a blank and U+0308, U+02DB a blank and U+0328): a PDF may
+// write them inside a word, whose normal form must not gain white space.
+// The marks stay, and compose as the normalisation composes them.
+std::string without_spacing_forms(const std::string& valid) {
+  if (is_ascii(valid.data(), valid.size())) return valid;
+  const auto* p = reinterpret_cast<const unsigned char*>(valid.data());
+  std::string out;
+  out.reserve(valid.size());
+  constexpr utf8proc_ssize_t kMaxParts = 32;
+  for (std::size_t i = 0; i < valid.size();) {
+    const utf8_char c = decode_utf8(p + i, valid.size() - i);
+    const std::size_t start = i;
+    i += c.length;
+    const auto code = static_cast<utf8proc_int32_t>(c.code);
+    if (c.code < 0x80 || utf8proc_get_property(code)->decomp_seqindex == UINT16_MAX ||
+        is_unicode_white(c.code)) {
+      out.append(valid, start, c.length);
+      continue;
+    }
+    utf8proc_int32_t parts[kMaxParts];
+    int boundclass = 0;
+    const utf8proc_ssize_t n = utf8proc_decompose_char(
+        code, parts, kMaxParts,
+        static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT), &boundclass);
+    bool white = false;
+    for (utf8proc_ssize_t k = 0; k < n && n <= kMaxParts; ++k) {
+      white = white || is_unicode_white(static_cast<char32_t>(parts[k]));
+    }
+    if (!white) {
+      out.append(valid, start, c.length);
+      continue;
+    }
+    for (utf8proc_ssize_t k = 0; k < n; ++k) {
+      if (!is_unicode_white(static_cast<char32_t>(parts[k]))) {
+        append_utf8(out, static_cast<char32_t>(parts[k]));
+      }
+    }
+  }
+  return out;
+}
+
+// utf8proc's normalisation of valid UTF-8 (by `options`), in which no
+// character but white space gives white space.
+std::string normalised(const std::string& text, utf8proc_option_t options = kTokenNormalisation) {
+  const std::string valid = without_spacing_forms(text);
   utf8proc_uint8_t* result = nullptr;
   const utf8proc_ssize_t n =
       utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(valid.data()),
-                   static_cast<utf8proc_ssize_t>(valid.size()), &result, kTokenNormalisation);
+                   static_cast<utf8proc_ssize_t>(valid.size()), &result, options);
   if (n < 0) return valid;  // only when memory runs out: the text as it is
   std::string out(reinterpret_cast<const char*>(result), static_cast<std::size_t>(n));
   std::free(result);
@@ -129,22 +177,28 @@ bool holds_unicode_letter(std::string_view chars) {
   return false;
 }
 
-std::string_view unicode_word_token(char* raw, std::size_t size) {
+std::string_view unicode_word_token(char* raw, std::size_t size, bool keep_case) {
   const std::string_view token = letters_span(std::string_view(raw, size));
   if (token.empty()) return {};
   char* const first = raw + (token.data() - raw);
+  if (keep_case) return {first, token.size()};
   for (std::size_t i = 0; i < token.size(); ++i) {
     first[i] = static_cast<char>(to_lower(static_cast<unsigned char>(first[i])));
   }
   return {first, token.size()};
 }
 
-normalised_token normalise_token(token_normaliser& normaliser, std::string_view token) {
+namespace {
+
+// The form of `token` under `options`, made once for each distinct token
+// that `normaliser` keeps.
+normalised_token kept_form(token_normaliser& normaliser, std::string_view token,
+                           utf8proc_option_t options) {
   if (word_count(normaliser.seen) >= kMaxKeptForms) normaliser = token_normaliser{};
   const word_id before = word_count(normaliser.seen);
   const word_id id = intern_word(normaliser.seen, token);
   if (id == before) {
-    const std::string form = normalised(valid_utf8(token));
+    const std::string form = normalised(valid_utf8(token), options);
     const std::string_view trimmed = letters_span(form);
     normaliser.forms_by_id.push_back(
         {normaliser.forms.size(), trimmed.size(), count_characters(trimmed)});
@@ -153,6 +207,17 @@ normalised_token normalise_token(token_normaliser& normaliser, std::string_view 
   }
   const token_normaliser::form& f = normaliser.forms_by_id[id];
   return {std::string_view(normaliser.forms).substr(f.offset, f.size), f.characters};
+}
+
+}  // namespace
+
+normalised_token normalise_token(token_normaliser& normaliser, std::string_view token) {
+  return kept_form(normaliser, token, kTokenNormalisation);
+}
+
+normalised_token spell_token(token_normaliser& spellings, std::string_view token) {
+  return kept_form(spellings, token,
+                   static_cast<utf8proc_option_t>(kTokenNormalisation & ~UTF8PROC_CASEFOLD));
 }
 
 std::string normalise_text(std::string_view text) { return normalised(valid_utf8(text)); }

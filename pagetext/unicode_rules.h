@@ -116,16 +116,19 @@ bool holds_unicode_letter(std::string_view chars);
 // form. `letter_before` says whether the last character of the previous
 // block was a letter (or a mark that belongs to one), and is updated for
 // the next block. Returns whether the block holds any byte of 0x80 or
-// more.
+// more. With `keep_case` the block keeps the text's own spelling: 'A'..'Z'
+// are not lower-cased, no letter is written over with its replacement, and
+// a letter that has one is marked unstable.
 bool classify_unicode_block(char* data, std::size_t size, std::uint64_t* white,
                             std::uint64_t* letters, std::uint64_t* unstable,
-                            const unicode_split_chars& split, bool& letter_before);
+                            const unicode_split_chars& split, bool& letter_before,
+                            bool keep_case = false);
 
 // The word token of the raw word raw[0, size) under the Unicode rules: from
 // the first byte of its first letter to the last byte of its last letter
 // (a mark that belongs to a letter counts), or an empty view. Lower-cases
-// 'A'..'Z' in place, as lower_word_token does.
-std::string_view unicode_word_token(char* raw, std::size_t size);
+// 'A'..'Z' in place, as lower_word_token does, unless `keep_case`.
+std::string_view unicode_word_token(char* raw, std::size_t size, bool keep_case = false);
 
 // A normalised token: its text, valid UTF-8, with at least sixteen readable
 // bytes after it (as the scanner leaves after every token), and its number
@@ -153,6 +156,13 @@ struct token_normaliser {
 // comment); an empty text when normalising leaves no letter. The view is
 // good until the next call.
 normalised_token normalise_token(token_normaliser& normaliser, std::string_view token);
+
+// The spelling of a token that holds a byte of 0x80 or more, kept in
+// `spellings` (a normaliser of its own): normalised as normalise_token
+// does but for the case folding, so that it keeps the text's capitals
+// while presentation forms (a ligature, a soft hyphen, a decomposed
+// letter) are spelled as they read.
+normalised_token spell_token(token_normaliser& spellings, std::string_view token);
 
 // `text` normalised as a token is (invalid bytes as U+FFFD, utf8proc's
 // normalisation) but not trimmed: a keyword line under the Unicode rules.

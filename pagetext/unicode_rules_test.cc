@@ -104,6 +104,130 @@ TEST(UnicodeRules, TokensOfEveryScript) {
   for (const Case& c : cases) EXPECT_EQ(scan<true>(c.text, rules(true)), c.events) << c.text;
 }
 
+// A spacing form of a combining mark inside a word (a PDF may write «się»
+// as «si», U+02DB and «e») normalises to its mark, never to a blank and the
+// mark, so the word stays one; the mark composes as any other.
+TEST(UnicodeRules, SpacingMarksPutNoWhiteSpaceIntoAWord) {
+  const std::vector<Case> cases = {
+      {"si\xCB\x9B"
+       "e",
+       {"s\xC4\xAF"
+        "e"}},  // U+02DB ogonek
+      {"a\xC2\xA8"
+       "b",
+       {"\xC3\xA4"
+        "b"}},  // U+00A8 diaeresis
+      {"e\xC2\xB4"
+       "t",
+       {"\xC3\xA9"
+        "t"}},  // U+00B4 acute
+      {"a\xCB\x98"
+       "b",
+       {"\xC4\x83"
+        "b"}},  // U+02D8 breve
+      {"Z\xCB\x99"
+       "a",
+       {"\xC5\xBC"
+        "a"}},  // U+02D9 dot above
+      {"a\xCB\x9A"
+       "x",
+       {"\xC3\xA5"
+        "x"}},  // U+02DA ring above
+      {"n\xCB\x9C"
+       "o",
+       {"\xC3\xB1"
+        "o"}},  // U+02DC small tilde
+      {"o\xCB\x9D"
+       "d",
+       {"\xC5\x91"
+        "d"}},                                                         // U+02DD double acute
+      {"\xCE\xB9\xCE\x85\xCE\xB1", {"\xCE\x90\xCE\xB1"}},              // U+0385 dialytika tonos
+      {"\xD8\xA8\xEF\xB9\xB0\xD8\xA7", {"\xD8\xA8\xD9\x8B\xD8\xA7"}},  // U+FE70 fathatan
+      {"\xE3\x81\x8B\xE3\x82\x9B\xE3\x81\x8B", {"\xE3\x81\x8C\xE3\x81\x8B"}},  // U+309B
+      // At a word's end the mark follows no letter of the token: cut off.
+      {"si\xCB\x9B abc", {"si", "abc"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan<true>(c.text, rules(true)), c.events) << c.text;
+    EXPECT_EQ(scan<false>(c.text, rules(true)), c.events) << c.text;
+  }
+  // Keyword lines alike; white space stays white space.
+  EXPECT_EQ(page_text::normalise_text("Si\xCB\x9B"
+                                      "e ma"),
+            "s\xC4\xAF"
+            "e ma");
+  EXPECT_EQ(page_text::normalise_text("\xCB\x9B"), "\xCC\xA8");
+  EXPECT_EQ(page_text::normalise_text("a\xC2\xA0"
+                                      "b"),
+            "a b");
+  EXPECT_TRUE(
+      page_text::is_normalised_utf8("s\xC4\xAF"
+                                    "e"));
+}
+
+// Records each token with its spelling, as a sink that wants spellings
+// gets them.
+struct SpellingSink {
+  static constexpr bool kEveryWord = true;
+  static constexpr bool kWordCuts = true;
+  static constexpr bool kOriginalCase = true;
+  Events tokens;
+  Events spellings;
+  std::vector<bool> cuts;
+  bool wants_spelling() const { return true; }
+  void on_word(std::string_view token, page_text::word_cuts c) { on_word(token, c, token); }
+  void on_word(std::string_view token, page_text::word_cuts c, std::string_view spelling) {
+    tokens.emplace_back(token);
+    spellings.emplace_back(spelling);
+    cuts.push_back(c.before);
+    cuts.push_back(c.after);
+  }
+  void on_formfeed() {
+    tokens.emplace_back("|");
+    spellings.emplace_back("|");
+  }
+};
+
+// Does a sink that wants spellings get the tokens of every other sink, at
+// every block size, each with the text's own capitals?
+TEST(UnicodeRules, SpellingsBesideTheNormalisedTokens) {
+  const std::string text =
+      "LaTeX Stra\xC3\x9F"
+      "e STRASSE \xC3\x84rger A\xCC\x88rger \xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91 "
+      "\xEF\xAC\x81rma X\xFFy (Caf\xC3\xA9),\n\fSi\xCB\x9B"
+      "e \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\xC2\xA0x";
+  const Events spelled = {"LaTeX",
+                          "Stra\xC3\x9F"
+                          "e",
+                          "STRASSE",
+                          "\xC3\x84rger",
+                          "\xC3\x84rger",
+                          "\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91",
+                          "firma",
+                          "X\xEF\xBF\xBDy",
+                          "Caf\xC3\xA9",
+                          "",
+                          "|",
+                          "S\xC4\xAF"
+                          "e",
+                          "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+                          "x"};
+  const Events tokens = scan<true>(text, rules(true));
+  SpellingSink whole;
+  page_text::scan_text(text, whole, rules(true));
+  EXPECT_EQ(whole.tokens, tokens);
+  EXPECT_EQ(whole.spellings, spelled);
+  for (const std::size_t block : {1u, 2u, 3u, 5u, 7u, 63u, 64u, 65u}) {
+    const page_text::testing::test_input input(text);
+    SpellingSink sink;
+    EXPECT_EQ(page_text::scan_page_text(input.fd(), sink, rules(true), block),
+              page_text::read_status::ok);
+    EXPECT_EQ(sink.tokens, whole.tokens) << block;
+    EXPECT_EQ(sink.spellings, whole.spellings) << block;
+    EXPECT_EQ(sink.cuts, whole.cuts) << block;
+  }
+}
+
 // Every White_Space character ends a raw word, and two in a row give an
 // empty one between them, whatever their length in bytes.
 TEST(UnicodeRules, WhiteSpaceOfSeveralBytesEndsOneRawWord) {

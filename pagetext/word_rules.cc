@@ -27,6 +27,19 @@ std::optional<word_rules> make_word_rules(bool unicode, std::string_view split_a
 
 bool are_byte_rules(const word_rules& rules) { return !rules.unicode && rules.split_bytes.empty(); }
 
+bool asks_unicode(std::span<const option_use> uses) {
+  for (const option_use& use : uses) {
+    if (use.name == "unicode") return true;
+  }
+  return false;
+}
+
+std::string split_at_fault(const option_use& use, bool unicode) {
+  const std::string_view chars = use.value.value_or(std::string_view{});
+  if (make_word_rules(unicode, chars)) return {};
+  return "letters cannot split words: " + std::string(chars);
+}
+
 std::optional<word_rules> word_rules_of(std::span<const option_use> uses, std::string& fault) {
   bool unicode = false;
   std::string_view split_at;

@@ -37,6 +37,15 @@ bool are_byte_rules(const word_rules& rules);
 // `fault` is set to "letters cannot split words: CHARS".
 std::optional<word_rules> word_rules_of(std::span<const option_use> uses, std::string& fault);
 
+// True when the options `uses` hold --unicode, which decides the rules of
+// the whole command line wherever it stands.
+bool asks_unicode(std::span<const option_use> uses);
+
+// The check of one --split-at=CHARS, `use`, as the options are read in
+// order: "letters cannot split words: CHARS" when CHARS holds a letter of
+// the rules that `unicode` chooses, else empty.
+std::string split_at_fault(const option_use& use, bool unicode);
+
 }  // namespace page_text
 
 #endif  // PAGETEXT_WORD_RULES_H_

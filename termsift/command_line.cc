@@ -95,10 +95,18 @@ const std::string_view kOptionHelp =
 command_line read_command_line(std::span<const std::string_view> args) {
   command_line line;
   const page_text::option_reading reading = page_text::read_options(args, kKnownOptions);
+  const bool unicode = page_text::asks_unicode(reading.options);
   for (const page_text::option_use& use : reading.options) {
     if (use.name == "help") {
       line.options.help = true;
       return line;
+    }
+    if (use.name == "split-at") {
+      line.fault = page_text::split_at_fault(use, unicode);
+      if (!line.fault.empty()) {
+        line.usage_after_fault = false;
+        return line;
+      }
     }
     if (use.name == "version") {
       line.options.version = true;
@@ -130,8 +138,8 @@ command_line read_command_line(std::span<const std::string_view> args) {
       line.options.unicode_option = option_name(use);
     }
   }
-  // The word rules are checked once every value has been: whether CHARS
-  // holds a letter depends on --unicode anywhere on the line.
+  // Every --split-at has been checked in its place, under --unicode
+  // anywhere on the line.
   std::optional<page_text::word_rules> rules =
       page_text::word_rules_of(reading.options, line.fault);
   if (!rules) {

@@ -282,6 +282,19 @@ TEST(IndexOptions, TsvAndIdxFormats) {
        "Warning: the page text has 2 pages, the page labels are for 1 pages\n"
        "Error: page_labels index out of range\n"
        "Warning: makeindex cannot read the page label: ERROR\n"},
+      // Each message comes as its entry is written, in entry order.
+      {{"--format=idx"},
+       index_on({1, 2, 3, 4}, 4),
+       "index",
+       data_file(2, {label_range(1, "DecimalArabicNumerals", "Cover "),
+                     label_range(2, "DecimalArabicNumerals")}),
+       "\\indexentry{index}{Cover 1}\n\\indexentry{index}{1}\n\\indexentry{index}{ERROR}\n"
+       "\\indexentry{index}{ERROR}\n",
+       "Warning: the page text has 4 pages, the page labels are for 2 pages\n"
+       "Warning: makeindex cannot read the page label: Cover 1\n"
+       "Error: page_labels index out of range\n"
+       "Warning: makeindex cannot read the page label: ERROR\n"
+       "Error: page_labels index out of range\n"},
       // makeindex's and TeX's special characters in headings.
       {{"--format=idx"},
        "a@b!  c|d\"e  end{array  x_y",
@@ -353,6 +366,28 @@ TEST(IndexOptions, SkipRunningHeads) {
   });
 }
 
+TEST(IndexOptions, RunningHeadsUnderTheWordRules) {
+  // A head's words are those of the word rules: «- 1 - Intro alpha» is
+  // «Intro alpha» once «-» splits words, and so is «Intro», a no-break space
+  // and «alpha» under --unicode.
+  const std::string dashed = "- 1 - Intro alpha\nsee body one\f- Intro alpha 2\nsee body two\n";
+  const std::string spaced =
+      "Intro\xC2\xA0"
+      "alpha\nsee body one\fIntro alpha 2\nsee body two\n";
+  const std::string keywords = "intro\nalpha\nbody";
+  expect_cases({
+      {{"--skip-running-heads"}, dashed, keywords, "", "body, 1, 2\nintro alpha, 1, 2\n\n"},
+      {{"--split-at=-", "--skip-running-heads"}, dashed, keywords, "", "body, 1, 2\n\n"},
+      {{"--split-at=-", "--unicode", "--skip-running-heads"},
+       dashed,
+       keywords,
+       "",
+       "body, 1, 2\n\n"},
+      {{"--skip-running-heads"}, spaced, keywords, "", "body, 1, 2\nintro alpha, 2\n\n"},
+      {{"--unicode", "--skip-running-heads"}, spaced, keywords, "", "body, 1, 2\n\n"},
+  });
+}
+
 TEST(IndexOptions, EachKeyword) {
   expect_cases({
       // A keyword that only stands next to others gets a line of its own.
@@ -407,6 +442,66 @@ TEST(IndexOptions, StopAtPunctuation) {
        "table of contents",
        "",
        "table of contents, 1, 2\n\n"},
+  });
+}
+
+TEST(IndexOptions, StopAtPunctuationUnderTheUnicodeRules) {
+  // White space of several bytes parts words as a blank does: it is no
+  // punctuation cut off the word in front of it. A dot still is.
+  const std::string keywords = "alpha\nbeta";
+  const std::string phrase = "alpha beta, 1\n\n";
+  const std::string apart = "alpha, 1\nbeta, 1\n\n";
+  expect_cases({
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha\xC2\xA0"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha\xE2\x80\x83"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha\xE3\x80\x80"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--split-at=\xC2\xB7", "--stop-at-punctuation"},
+       "alpha\xC2\xB7"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--split-at=\xF0\x9F\x94\xB9", "--stop-at-punctuation"},
+       "alpha\xF0\x9F\x94\xB9"
+       "beta",
+       keywords,
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation"},
+       "alpha.\xC2\xA0"
+       "beta",
+       keywords,
+       "",
+       apart},
+      {{"--unicode", "--stop-at-punctuation"}, "alpha\xC2\xA0(beta", keywords, "", apart},
+      // Nor do such characters cut the lines of several words.
+      {{"--unicode", "--stop-at-punctuation", "--each-keyword"},
+       "alpha\xC2\xA0"
+       "beta",
+       "alpha beta",
+       "",
+       phrase},
+      {{"--unicode", "--stop-at-punctuation", "--each-keyword"},
+       "alpha.\xC2\xA0"
+       "beta",
+       "alpha beta",
+       "",
+       "\n"},
   });
 }
 
@@ -503,6 +598,46 @@ TEST(IndexOptions, DisplayCase) {
        "",
        "\\indexentry{latex@LaTeX}{1}\n\\indexentry{pdf}{1}\n"},
       {{"--display-case", "--format=tsv"}, "LaTeX", "latex", "", kBom + "LaTeX\t1\n"},
+  });
+}
+
+TEST(IndexOptions, DisplayCaseUnderTheUnicodeRules) {
+  // The spellings are the text's before case folding: ASCII and other
+  // capitals, German nouns; presentation forms (the ligature ﬁ, a soft
+  // hyphen, a decomposed letter) read as letters, a byte that is no UTF-8
+  // as U+FFFD.
+  const std::string strasse =
+      "Stra\xC3\x9F"
+      "e";
+  const std::string aerger = "\xC3\x84rger";
+  expect_cases({
+      {{"--unicode", "--display-case"},
+       "LaTeX and latex, or LaTeX.\fSo Unicode or unicode",
+       "latex\nunicode",
+       "",
+       "LaTeX, 1\nUnicode, 2\n\n"},
+      {{"--unicode", "--display-case"},
+       "die " + strasse + ", die STRASSE, die " + strasse + ". Und " + aerger +
+           ", \xC3\xA4rger, A\xCC\x88rger.",
+       "strasse\n\xC3\xA4rger",
+       "",
+       strasse + ", 1\n" + aerger + ", 1\n\n"},
+      {{"--unicode", "--display-case"},
+       "\xEF\xAC\x81rma, Fir\xC2\xADma, Firma. Und X\xFFy, X\xFFy, x\xFFy.",
+       "firma\nx\xFFy",
+       "",
+       "Firma, 1\nX\xEF\xBF\xBDy, 1\n\n"},
+      // A phrase is spelled word by word.
+      {{"--unicode", "--display-case"},
+       aerger + " " + strasse + ", und \xC3\xA4rger",
+       "strasse\n\xC3\xA4rger",
+       "",
+       aerger + ", 1\n" + aerger + " " + strasse + ", 1\n\n"},
+      {{"--unicode", "--display-case", "--format=idx"},
+       "LaTeX and " + aerger,
+       "latex\n\xC3\xA4rger",
+       "",
+       "\\indexentry{latex@LaTeX}{1}\n\\indexentry{\xC3\xA4rger@" + aerger + "}{1}\n"},
   });
 }
 

@@ -110,6 +110,34 @@ TEST(UnicodeCli, TermsiftToLeafciteOnGreekAndGerman) {
   expect_cases(kLeafcite, {{{"--unicode", s.text, typed}, "firma, 3\nstrasse, 3\n\n", "", 0}});
 }
 
+// Does a spacing mark inside a word (a PDF's «si», U+02DB, «e» for «się»)
+// leave the word whole: termsift lists it without a blank, and leafcite
+// finds it under that keyword and under the word as the text spells it?
+TEST(UnicodeCli, SpacingMarkInsideAWord) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "text.txt",
+                                           "Si\xCB\x9B"
+                                           "e si\xCB\x9B"
+                                           "e, si\xCB\x9B"
+                                           "e und die\n\fund die lang\n\fund die\n\f");
+  const std::string stops = cli::write_file(dir, "stops.txt", "und die\n");
+  const std::string word =
+      "s\xC4\xAF"
+      "e";  // the normal form: s, i with ogonek, e
+  expect_cases(kTermsift, {{{"--unicode", "--stop-words=" + stops, "1", "keywords_only", text},
+                            "#arguments - input file: " + text + " - window size: 1\n" +
+                                "#keywords_only\n" + word + "\n\n",
+                            "",
+                            0}});
+  const std::string keywords = cli::write_file(dir, "keywords.txt",
+                                               word +
+                                                   "\nsi\xCB\x9B"
+                                                   "e\nSI\xCB\x9B"
+                                                   "E\n");
+  expect_cases(kLeafcite,
+               {{{"--unicode", "--check-keywords", text, keywords}, word + ", 1\n\n", "", 0}});
+}
+
 // Does every White_Space character and every --split-at character end one
 // raw word, so that leafcite's phrases join across one and stop at two?
 TEST(UnicodeCli, LeafcitePhrasesAcrossOneSeparator) {
@@ -187,6 +215,42 @@ TEST(SplitAtCli, LettersCannotSplitWords) {
           // Under the byte rules é is two bytes that are no letters.
           {{"--split-at=\xC3\xA9", text, keywords}, fixture::kReferences, "", 0},
       });
+}
+
+// Is each --split-at checked in its place as the options are read left to
+// right, so that the first bad option ends the run, whatever its kind?
+// (--unicode decides the letters wherever it stands.)
+TEST(SplitAtCli, CheckedInTheOrderOfTheCommandLine) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "t.txt", fixture::kPageText);
+  const std::string keywords = cli::write_file(dir, "k.txt", fixture::kKeywords);
+  const std::string letters = "error: letters cannot split words: x\n";
+  const std::string capital = "Error: letters cannot split words: x\n";
+  expect_cases(kTermsift,
+               {
+                   {{"--split-at=x", "--top=0", "1", "keywords_only", text}, "", letters, 1},
+                   {{"--top=0", "--split-at=x", "1", "keywords_only", text},
+                    "",
+                    "error: invalid option: --top=0\n" + fixture::kTermsiftUsage,
+                    1},
+                   {{"--split-at=x", "--version"}, "", letters, 1},
+                   {{"--version", "--split-at=x"}, "termsift 1.0\n", "", 0},
+                   {{"--split-at=x", "--split-at=-", "1", "keywords_only", text}, "", letters, 1},
+                   {{"--split-at=\xC3\xA9", "--unicode", "1", "keywords_only", text},
+                    "",
+                    "error: letters cannot split words: \xC3\xA9\n",
+                    1},
+               });
+  expect_cases(kLeafcite, {
+                              {{"--split-at=x", "--ranges=1", text, keywords}, "", capital, 1},
+                              {{"--ranges=1", "--split-at=x", text, keywords},
+                               "",
+                               "Error: invalid range length: 1\n" + fixture::kLeafciteUsage,
+                               1},
+                              {{"--split-at=x", "--version"}, "", capital, 1},
+                              {{"--split-at=x", "--help"}, "", capital, 1},
+                              {{"--split-at=x", "--jobs=0", text, keywords}, "", capital, 1},
+                          });
 }
 
 // Does --stop-words read a file, a list built in, or fail as documented?

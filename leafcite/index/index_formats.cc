@@ -130,7 +130,10 @@ bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const 
   if (format == output_format::tsv) put(out, kByteOrderMark);
   std::set<std::string> warned;  // the unreadable labels warned about
   for (const index_entry& entry : entries) {
-    const std::uint64_t missing = missing_pages(entry.pages, naming);
+    // The idx format gives each page its own entry, and each page's
+    // message as its entry is written.
+    const std::uint64_t missing =
+        format == output_format::idx ? 0 : missing_pages(entry.pages, naming);
     if (missing > 0) write_message("Error: page_labels index out of range", missing);
     switch (format) {
       case output_format::plain:
@@ -152,6 +155,7 @@ bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const 
       case output_format::idx: {
         const std::string key = idx_key(entry.heading, entry.display);
         for (const locator& l : make_locators(entry.pages, naming, 0)) {
+          if (l.missing) write_message("Error: page_labels index out of range");
           if (!makeindex_reads(l.first) && warned.insert(l.first).second) {
             write_message("Warning: makeindex cannot read the page label: " + l.first);
           }

@@ -53,7 +53,14 @@ class index_sink {
     line_has_word_ = false;
   }
 
-  void on_word(std::string_view token, page_text::word_cuts cuts) {
+  // Under the Unicode rules the spellings come as the text has them,
+  // beside the normalised tokens.
+  bool wants_spelling() const { return spell_; }
+
+  void on_word(std::string_view token, page_text::word_cuts cuts) { on_word(token, cuts, token); }
+
+  // `token` as the rules make it, `spelling` as the text spells it.
+  void on_word(std::string_view token, page_text::word_cuts cuts, std::string_view spelling) {
     if (token.empty()) {
       if (!phrase_.empty()) finish_run();
       state_ = 0;
@@ -99,10 +106,10 @@ class index_sink {
     const bool in_phrase_line = match_phrases_ && match_phrase(key, cut_before, cut_after);
     if (spell_) {
       if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
-        count_spelling(result_.spellings, v_.class_spelled[id], token, lower);
+        count_spelling(result_.spellings, v_.class_spelled[id], spelling, lower);
       } else if (in_phrase_line) {
         const page_text::word_id word = page_text::find_word(v_.spelled, lower);
-        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, token, lower);
+        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, spelling, lower);
       }
     }
   }

@@ -61,9 +61,9 @@ struct index_scan_result {
 
 // Reads the page text `fd` to its end through `filter`, cut into words by
 // `rules`, and fills `result`. Returns what scan_page_text returns. Under
-// the Unicode rules tokens come normalised, in lower case, so
-// --display-case finds no other spelling there. `lead` holds the text's
-// first bytes when they were read from `fd` already.
+// the Unicode rules tokens come normalised, and with --display-case each
+// with its spelling as the text has it before normalising. `lead` holds
+// the text's first bytes when they were read from `fd` already.
 page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
                                   bool stop_at_punctuation, const page_text::word_rules& rules,
                                   page_filter& filter, index_scan_result& result,

@@ -271,6 +271,13 @@ TEST_F(PdfInput, PdfsThatCannotBeRead) {
         run(qpdf, {"--encrypt", "user", "owner", "256", "--", doc.pdf, encrypted});
     ASSERT_EQ(made.status, 0) << made.err;
     bad.push_back({"encrypted with a user password", encrypted});
+    // A linearized file cut short opens with no pages at all.
+    const std::string linearized = dir + "/linearized.pdf";
+    const run_result relinked = run(qpdf, {"--linearize", "--", doc.pdf, linearized});
+    ASSERT_EQ(relinked.status, 0) << relinked.err;
+    const std::string whole = cli::read_file(linearized);
+    bad.push_back({"linearized and cut short",
+                   cli::write_file(dir, "cut.pdf", whole.substr(0, whole.size() * 2 / 5))});
   }
   const run_result numbered = run(kLeafcite, {doc.text, keywords});
   for (const bad_pdf& b : bad) {

@@ -179,6 +179,10 @@ TEST_F(PdfSource, TypographyOfFontsAndOutline) {
           items.emplace_back(item.title, item.depth, item.page);
         }
         EXPECT_EQ(items, outline);
+        ASSERT_EQ(reading.typography.edges.size(), 13u);
+        EXPECT_EQ(reading.typography.edges[4].first, "1. Lantern Care");
+        EXPECT_EQ(reading.typography.edges[4].last, "on duty.");
+        EXPECT_EQ(reading.typography.edges[10].last, "A-1");
         // And so to the counts of the terms.
         const page_text::term_typography terms(reading.typography,
                                                *page_text::make_word_rules(false, ""));
