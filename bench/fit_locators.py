@@ -285,6 +285,7 @@ def write_model(path, names, models, command):
         "//   " + command[0],
         "//     " + command[1],
         "//",
+        "// (PDFS: the books' PDFs with their outline, bench/outlined_pdfs.sh.)",
         "// Logistic regressions fitted on every book of the index bench, the",
         "// threshold and share chosen by leave one book out.",
         '#include "locator_model.h"',
