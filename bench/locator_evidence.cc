@@ -29,6 +29,7 @@
 #include "page_filter.h"
 #include "page_input.h"
 #include "running_heads.h"
+#include "subentries.h"
 
 namespace {
 
@@ -71,8 +72,11 @@ int main(int argc, char** argv) {
       return fail("cannot read " + text_name);
     }
   }
-  const leafcite::index_vocabulary vocabulary = leafcite::make_vocabulary(
-      keywords, {o.each_keyword, o.fold_plurals, o.display_case}, o.rules);
+  const leafcite::index_vocabulary vocabulary =
+      leafcite::make_vocabulary(keywords,
+                                {o.each_keyword || o.terms_only || o.subentries, o.fold_plurals,
+                                 o.display_case, o.terms_only},
+                                o.rules);
   leafcite::page_filter filter(o.skip_pages, heads);
   leafcite::index_scan_result result;
   result.page_evidence = true;
@@ -91,7 +95,11 @@ int main(int argc, char** argv) {
   }
   out += '\n';
   char number[32];
-  for (const leafcite::index_entry& entry : leafcite::index_entries(vocabulary, result)) {
+  std::vector<leafcite::index_entry> entries = leafcite::index_entries(vocabulary, result);
+  if (o.subentries) entries = leafcite::arrange_subentries(vocabulary, std::move(entries));
+  // A subentry keeps its whole heading («tick alignment»), as the bench's
+  // scorer joins a subentry's line to its entry's.
+  for (const leafcite::index_entry& entry : entries) {
     std::vector<bool> usable;
     const std::vector<leafcite::locator_row> rows =
         leafcite::locator_features(entry, context, usable);

@@ -19,9 +19,8 @@
 //     white space follows the last;
 //   - the reference output is exactly the plain one;
 //   - under the Unicode rules, the keyword list and the phrases equal those
-//     of plain Unicode readers, and every phrase is normalised UTF-8;
-//   - the index options of the option byte keep their invariants
-//     (index_checks.h).
+//     of plain Unicode readers, and every phrase is normalised UTF-8.
+// The index options are fuzz_leafcite_index's.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,8 +28,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "index_checks.h"
 #include "keyword_list.h"
+#include "leafcite_input.h"
 #include "line_reader.h"
 #include "page_labels.h"
 #include "page_scan.h"
@@ -39,26 +38,6 @@
 #include "reference_output.h"
 
 namespace {
-
-std::size_t block_size(unsigned char flags) {
-  const unsigned v = flags & 63u;
-  if (v < 48) return 1 + v;
-  const std::size_t size = std::size_t{64} << (v - 48);
-  return size < page_text::kBlockSize ? size : page_text::kBlockSize;
-}
-
-// The keyword source with, one per line, every token of `text` whose byte
-// sum is not a multiple of three: a fixed choice per word, so that both
-// keywords and other words stand in the text.
-std::string with_text_tokens(std::string source, std::string_view text) {
-  source += '\n';
-  plain::for_each_raw_word(plain::read_as_text(text), [&](const std::string& token, int) {
-    unsigned sum = 0;
-    for (const char c : token) sum += static_cast<unsigned char>(c);
-    if (!token.empty() && sum % 3 != 0) source += token + "\n";
-  });
-  return source;
-}
 
 leafcite::number_style style_of(plain::style s) {
   switch (s) {
@@ -94,13 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(1);
   }
   if (rest.empty()) return 0;
-  const auto option_byte = static_cast<unsigned char>(rest[0]);
+  // The option byte chooses the index options of fuzz_leafcite_index,
+  // whose inputs are these with one more byte after it.
   rest.remove_prefix(1);
   const std::size_t nul = rest.find('\0');
   std::string source(rest.substr(0, nul));
   const std::string_view text =
       nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
-  if ((flags & 0x40u) != 0) source = with_text_tokens(source, text);
+  if ((flags & 0x40u) != 0) source = fuzz::with_text_tokens(source, text);
 
   // The lines of the keyword source, with whether each had a line end.
   {
@@ -110,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    [&lines](std::string_view line, bool has_line_end) {
                      lines.emplace_back(std::string(line), has_line_end);
                    },
-                   block_size(flags)) == page_text::read_status::ok);
+                   fuzz::block_size(flags, source.size())) == page_text::read_status::ok);
     std::vector<std::pair<std::string, bool>> expected_lines;
     const std::string read = plain::read_as_text(source);
     std::size_t start = 0;
@@ -139,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The phrases and their pages.
   leafcite::keyword_pages result;
   FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), result, keywords,
-                                            block_size(flags)) == page_text::read_status::ok);
+                                            fuzz::block_size(flags, text.size())) ==
+             page_text::read_status::ok);
   std::uint64_t formfeeds = 0;
   bool text_after_formfeed = false;
   for (const char c : text) {
@@ -219,9 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(page_text::find_word(unicode_keywords, keyword) != page_text::kNoWord);
     }
     leafcite::keyword_pages unicode_result;
-    FUZZ_CHECK(leafcite::scan_keyword_phrases(text_file.fill(text), unicode_result,
-                                              unicode_keywords, block_size(flags),
-                                              rules) == page_text::read_status::ok);
+    FUZZ_CHECK(leafcite::scan_keyword_phrases(
+                   text_file.fill(text), unicode_result, unicode_keywords,
+                   fuzz::block_size(flags, text.size()), rules) == page_text::read_status::ok);
     plain::phrase_pages unicode_found;
     for (page_text::word_id id = 0; id < unicode_result.pages.size(); ++id) {
       const std::string phrase(page_text::word_text(unicode_result.phrases, id));
@@ -233,7 +214,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(unicode_found == plain::scan_unicode_phrases(text, plain_unicode));
   }
 
-  // The index options, chosen by the option byte (index_checks.h).
-  fuzz::check_index_options(text, keywords, option_byte, label_byte, block_size(flags), text_file);
   return 0;
 }

@@ -5,15 +5,18 @@
 // Input: a flag byte, then the document. Flag bit 0x01 puts "%PDF-" in
 // front of the document, so that most inputs reach poppler; bit 0x02 reads
 // the document through a pipe rather than a file, so that the bytes looked
-// at are read already; bit 0x04 asks for the labels too; bit 0x08 extracts
-// the text on two threads, bit 0x10 on three.
+// at are read already; bit 0x04 asks for the labels too; bits 0x08 and 0x10
+// together extract the text on two threads, on three with bit 0x20 as well
+// (threads are dear under the sanitizers, so a quarter of the inputs use
+// them, and each of those is read again on one thread).
 // Checked for every input:
 //   - the input is a PDF exactly when it begins with "%PDF-";
 //   - page text is left to be read whole: from the file at its start, or
 //     from the pipe after the bytes looked at, which are the input's first;
 //   - a PDF that is read gives page text ending in a formfeed for every
 //     page (as many as the labels, when asked for), "no text" exactly when
-//     every byte is white space; one that is not read gives nothing.
+//     every byte is white space; one that is not read gives nothing;
+//   - on several threads, the same outcome, text and labels as on one.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,16 +41,17 @@ std::string rest_of(int fd) {
   return bytes;
 }
 
-void check_pdf(const page_text::page_input& input, bool labels) {
+// Checks a PDF's reading and returns its page text.
+std::string check_pdf(const page_text::page_input& input, bool labels) {
   using page_text::pdf_status;
   if (input.pdf != pdf_status::ok && input.pdf != pdf_status::no_text) {
     FUZZ_CHECK(input.pdf == pdf_status::unreadable);
     FUZZ_CHECK(input.fd == -1);
     FUZZ_CHECK(input.labels.empty());
-    return;
+    return {};
   }
   FUZZ_CHECK(::lseek(input.fd, 0, SEEK_CUR) == 0);
-  const std::string text = rest_of(input.fd);
+  std::string text = rest_of(input.fd);
   FUZZ_CHECK(text.empty() || text.back() == page_text::kFormfeed);
   std::uint64_t pages = 0;
   bool any_text = false;
@@ -57,6 +61,7 @@ void check_pdf(const page_text::page_input& input, bool labels) {
   }
   FUZZ_CHECK(any_text == (input.pdf == pdf_status::ok));
   if (labels) FUZZ_CHECK(input.labels.size() == pages);
+  return text;
 }
 
 }  // namespace
@@ -68,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((flags & 0x01) != 0) input.insert(0, page_text::kPdfSignature);
   const bool through_pipe = (flags & 0x02) != 0;
   const bool labels = (flags & 0x04) != 0;
-  const unsigned jobs = (flags & 0x10) != 0 ? 3 : (flags & 0x08) != 0 ? 2 : 1;
+  const unsigned jobs = (flags & 0x18) != 0x18 ? 1 : (flags & 0x20) != 0 ? 3 : 2;
   const bool is_pdf = std::string_view(input).starts_with(page_text::kPdfSignature);
 
   static fuzz::memory_file file("pdf input");
@@ -90,7 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       page_text::open_page_input(fd, "", {.text = true, .labels = labels, .jobs = jobs});
   FUZZ_CHECK(read.is_pdf == is_pdf);
   if (is_pdf) {
-    check_pdf(read, labels);
+    const std::string text = check_pdf(read, labels);
+    if (jobs > 1) {
+      static fuzz::memory_file again("pdf input, one thread");
+      const page_text::page_input one = page_text::open_page_input(
+          again.fill(input), "", {.text = true, .labels = labels, .jobs = 1});
+      FUZZ_CHECK(one.pdf == read.pdf);
+      FUZZ_CHECK(check_pdf(one, labels) == text);
+      FUZZ_CHECK(one.labels == read.labels);
+    }
   } else {
     FUZZ_CHECK(read.fd == fd);
     FUZZ_CHECK(read.lead + rest_of(fd) == input);

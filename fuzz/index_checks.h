@@ -5,10 +5,12 @@
 //   - with --each-keyword, every keyword line that occurs has its line, and
 //     (without the options that skip text or fold words) a line of one
 //     word has exactly the pages on which a token equals it;
-//   - every locator of --ranges=N expands to exactly the labels of the
-//     locators without ranges, adjacent equal labels taken once; a range
-//     stands for at least N labels, from its first to its last;
-//   - tsv starts with the byte-order mark, idx has one entry per page.
+//   - (for fuzz_locators) every locator of --ranges=N expands to exactly
+//     the labels of the locators without ranges, adjacent equal labels
+//     taken once; a range stands for at least N labels, from its first to
+//     its last;
+//   - tsv starts with the byte-order mark, idx has one entry per page;
+//   - --terms-only and --subentries keep theirs (entry_checks.h).
 #ifndef FUZZ_INDEX_CHECKS_H_
 #define FUZZ_INDEX_CHECKS_H_
 
@@ -17,8 +19,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "entry_checks.h"
 #include "fuzz_support.h"
 #include "index_formats.h"
 #include "index_scanner.h"
@@ -27,6 +31,7 @@
 #include "page_filter.h"
 #include "plain_rules.h"
 #include "running_heads.h"
+#include "subentries.h"
 
 namespace fuzz {
 
@@ -75,16 +80,19 @@ inline void check_ranges(const std::vector<leafcite::page_index>& pages,
                          const leafcite::page_naming& naming, std::uint64_t n) {
   const std::vector<leafcite::locator> ranged = leafcite::make_locators(pages, naming, n);
   std::vector<std::string> expanded;
+  std::size_t next = 0;  // the first page not yet covered
   for (const leafcite::locator& l : ranged) {
     if (l.missing) {
       FUZZ_CHECK(!l.range && l.first == "ERROR");
       expanded.push_back("ERROR");
       continue;
     }
+    // Locators come in page order, so the pages they cover are found from
+    // where the one before ended.
     std::vector<leafcite::page_index> covered;
-    for (const leafcite::page_index page : pages) {
-      if (page >= l.first_page && page <= l.last_page) covered.push_back(page);
-    }
+    while (next < pages.size() && pages[next] < l.first_page) ++next;
+    for (; next < pages.size() && pages[next] <= l.last_page; ++next)
+      covered.push_back(pages[next]);
     const std::vector<std::string> labels = once(names(covered, naming));
     FUZZ_CHECK(!labels.empty());
     FUZZ_CHECK(labels.front() == l.first);
@@ -106,8 +114,9 @@ inline void check_ranges(const std::vector<leafcite::page_index>& pages,
   }
 }
 
+// `entry_byte` adds --terms-only (bit 0) and --subentries (bit 1).
 inline void check_index_options(std::string_view text, const leafcite::keyword_list& keywords,
-                                unsigned char option_byte, unsigned char label_byte,
+                                unsigned char option_byte, unsigned char entry_byte,
                                 std::size_t block_size, memory_file& text_file) {
   leafcite::options o;
   o.skip_running_heads = (option_byte & 1u) != 0;
@@ -116,6 +125,10 @@ inline void check_index_options(std::string_view text, const leafcite::keyword_l
   o.fold_plurals = (option_byte & 8u) != 0;
   o.display_case = (option_byte & 16u) != 0;
   if ((option_byte & 32u) != 0) o.skip_pages = {{1, 1}};
+  o.terms_only = (entry_byte & 1u) != 0;
+  o.subentries = (entry_byte & 2u) != 0;
+  // Both match the keyword lines as --each-keyword does.
+  const bool each = o.each_keyword || o.terms_only || o.subentries;
   const std::uint64_t range_length = option_byte >> 6 == 0 ? 0 : (option_byte >> 6) + 1;
 
   leafcite::byte_spans heads;
@@ -131,17 +144,18 @@ inline void check_index_options(std::string_view text, const leafcite::keyword_l
     }
   }
   const leafcite::index_vocabulary vocabulary =
-      leafcite::make_vocabulary(keywords, {o.each_keyword, o.fold_plurals, o.display_case}, {});
+      leafcite::make_vocabulary(keywords, {each, o.fold_plurals, o.display_case, o.terms_only}, {});
   leafcite::page_filter filter(o.skip_pages, heads);
   leafcite::index_scan_result result;
   FUZZ_CHECK(leafcite::scan_index(text_file.fill(text), vocabulary, o.stop_at_punctuation, {},
                                   filter, result, block_size) == page_text::read_status::ok);
-  const std::vector<leafcite::index_entry> entries = leafcite::index_entries(vocabulary, result);
+  std::vector<leafcite::index_entry> entries = leafcite::index_entries(vocabulary, result);
+  if (o.subentries) entries = leafcite::arrange_subentries(vocabulary, std::move(entries));
 
   // No heading twice; pages ascending.
   std::map<std::string, std::vector<leafcite::page_index>> by_heading;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    FUZZ_CHECK(i == 0 || entries[i - 1].heading < entries[i].heading);
+    if (!o.subentries) FUZZ_CHECK(i == 0 || entries[i - 1].heading < entries[i].heading);
     FUZZ_CHECK(!entries[i].pages.empty());
     for (std::size_t k = 1; k < entries[i].pages.size(); ++k) {
       FUZZ_CHECK(entries[i].pages[k - 1] < entries[i].pages[k]);
@@ -151,7 +165,7 @@ inline void check_index_options(std::string_view text, const leafcite::keyword_l
   }
 
   // Every keyword line that occurs has its line.
-  if (o.each_keyword) {
+  if (each) {
     for (std::size_t i = 0; i < vocabulary.lines.size(); ++i) {
       const std::uint32_t c = vocabulary.line_class[i];
       const std::uint32_t p = vocabulary.line_phrase[i];
@@ -183,25 +197,17 @@ inline void check_index_options(std::string_view text, const leafcite::keyword_l
     }
   }
 
-  // Locators, with and without labels.
-  std::uint64_t pages = 1;
-  for (const char c : text) pages += c == '\f' ? 1 : 0;
-  const leafcite::page_labels labels =
-      mixed_labels(label_byte, (label_byte & 0x80u) != 0 && pages > 1 ? pages - 1 : pages);
+  // Page numbers, so that no page lacks a label and no message is written.
+  const leafcite::page_labels labels;
   const leafcite::page_naming numbered{labels, false, 0};
-  const leafcite::page_naming labelled{labels, true, leafcite::label_count(labels)};
+  check_entries(text, vocabulary, entries, o.terms_only, o.subentries, numbered);
+  // The ranges of every entry's pages are fuzz_locators'.
   std::uint64_t references = 0;
-  for (const leafcite::index_entry& entry : entries) {
-    references += entry.pages.size();
-    for (const leafcite::page_naming* naming : {&numbered, &labelled}) {
-      check_ranges(entry.pages, *naming, range_length == 0 ? 2 : range_length);
-    }
-  }
+  for (const leafcite::index_entry& entry : entries) references += entry.pages.size();
 
   // The files for indexing programs.
   {
     captured_output tsv;
-    // Page numbers, so that no page lacks a label and no message is written.
     FUZZ_CHECK(leafcite::write_index(tsv.stream(), entries, numbered, range_length,
                                      leafcite::output_format::tsv));
     FUZZ_CHECK(tsv.text().starts_with("\xEF\xBB\xBF"));

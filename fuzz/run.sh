@@ -14,7 +14,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets="fuzz_termsift fuzz_leafcite fuzz_page_labels fuzz_pdf_input fuzz_typography"
+targets="fuzz_termsift fuzz_leafcite fuzz_leafcite_index fuzz_locators fuzz_page_labels fuzz_pdf_input fuzz_typography fuzz_review_page"
 
 sh "$root/scripts/install-deps.sh" clang libclang-rt-14-dev
 
@@ -29,10 +29,12 @@ trap 'rm -rf "$work"' EXIT INT TERM
 dict_of() {
   case "$1" in
     fuzz_termsift) echo "$root/fuzz/dict/termsift.dict" ;;
-    fuzz_leafcite) echo "$root/fuzz/dict/leafcite.dict" ;;
+    fuzz_leafcite | fuzz_leafcite_index) echo "$root/fuzz/dict/leafcite.dict" ;;
+    fuzz_locators) ;;
     fuzz_page_labels) echo "$root/fuzz/dict/page_labels.dict" ;;
     fuzz_pdf_input) echo "$root/fuzz/dict/pdf_input.dict" ;;
     fuzz_typography) echo "$root/fuzz/dict/typography.dict" ;;
+    fuzz_review_page) echo "$root/fuzz/dict/review_page.dict" ;;
   esac
 }
 
@@ -45,6 +47,12 @@ keep_artifacts() {
   done
   echo "$target: reproducers in $build/artifacts/$target/" >&2
 }
+
+# Without the stacks of every allocation and free: collecting them is a
+# large share of each run of the targets that allocate much (poppler, the
+# index checks). A fault is still reported where it happens; running the
+# target again on the reproducer without this setting gives those stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
 
 failed=0
 for target in $targets; do
@@ -63,12 +71,18 @@ for target in $targets; do
   fi
 
   cp "$root/fuzz/corpus/$target/"* "$work/$target/corpus/"
-  if "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-       -dict="$(dict_of "$target")" -print_final_stats=1 \
+  dict=$(dict_of "$target")
+  # The locators' inputs are a few bytes of pages: a third of the time
+  # covers them, and keeps the whole run short.
+  time=$seconds
+  [ "$target" = fuzz_locators ] && time=$(( seconds / 3 > 0 ? seconds / 3 : 1 ))
+  if "$binary" -max_total_time="$time" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+       ${dict:+-dict="$dict"} -print_final_stats=1 \
        -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" \
        >"$work/$target/fuzz.log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target/fuzz.log")
-    echo "$target: ${runs:-?} runs in ${seconds} s without a fault"
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$target/fuzz.log")
+    echo "$target: ${runs:-?} runs in ${time} s (${rate:-?} a second) without a fault"
   else
     tail -n 40 "$work/$target/fuzz.log" >&2
     echo "$target: FAILED" >&2

@@ -15,7 +15,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::known_option, 17> kKnownOptions = {{
+constexpr std::array<page_text::known_option, 19> kKnownOptions = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -28,6 +28,8 @@ constexpr std::array<page_text::known_option, 17> kKnownOptions = {{
     {"check-keywords", option_value::none},
     {"fold-plurals", option_value::none},
     {"display-case", option_value::none},
+    {"terms-only", option_value::none},
+    {"subentries", option_value::none},
     {"locators", option_value::required},
     {"format", option_value::required},
     {"index", option_value::none},
@@ -54,8 +56,10 @@ const std::string_view kOptionHelp =
     "      --check-keywords       warn of keywords that never match or are not found\n"
     "      --fold-plurals         let singular and plural meet (entry, entries)\n"
     "      --display-case         write headings as the text spells them most often\n"
+    "      --terms-only           a line for each keyword line, none for other runs\n"
+    "      --subentries           put a keyword line under the keyword line it begins with\n"
     "      --locators=N           cite at most N pages or ranges per entry, the weightiest\n"
-    "      --format=FORMAT        plain (the default), tsv or idx (makeindex)\n"
+    "      --format=FORMAT        plain (the default), tsv, idx (makeindex) or html (review)\n"
     "      --index                --ranges and every option from --skip-running-heads on\n"
     "      --labels               print each page's number, a tab and its label\n"
     "      --jobs=N               extract a PDF's text on N threads (default: all)\n";
@@ -64,11 +68,12 @@ const std::string_view kVersionLine = "leafcite 1.0\n";
 
 bool needs_index_scan(const options& o) {
   return !o.skip_pages.empty() || o.skip_running_heads || o.each_keyword || o.stop_at_punctuation ||
-         o.check_keywords || o.fold_plurals || o.display_case || o.locators != 0;
+         o.check_keywords || o.fold_plurals || o.display_case || o.terms_only || o.subentries ||
+         o.locators != 0;
 }
 
 bool needs_index_output(const options& o) {
-  return o.range_length != 0 || o.display_case || o.format != output_format::plain;
+  return o.range_length != 0 || o.display_case || o.subentries || o.format != output_format::plain;
 }
 
 command_line read_command_line(std::span<const std::string_view> args) {
@@ -120,6 +125,8 @@ command_line read_command_line(std::span<const std::string_view> args) {
         o.format = output_format::tsv;
       } else if (value == "idx") {
         o.format = output_format::idx;
+      } else if (value == "html") {
+        o.format = output_format::html;
       } else {
         line.fault = "invalid format: " + std::string(value);
         return line;
@@ -136,6 +143,10 @@ command_line read_command_line(std::span<const std::string_view> args) {
       o.fold_plurals = true;
     } else if (use.name == "display-case") {
       o.display_case = true;
+    } else if (use.name == "terms-only") {
+      o.terms_only = true;
+    } else if (use.name == "subentries") {
+      o.subentries = true;
     } else if (use.name == "locators") {
       const auto n =
           page_text::parse_count(value, 1, std::numeric_limits<unsigned long long>::max());
@@ -171,7 +182,7 @@ command_line read_command_line(std::span<const std::string_view> args) {
   if (!line.fault.empty()) return line;
   if (index) {
     o.skip_running_heads = o.each_keyword = o.stop_at_punctuation = o.check_keywords =
-        o.fold_plurals = o.display_case = true;
+        o.fold_plurals = o.display_case = o.terms_only = o.subentries = true;
     if (!ranges) ranges = kDefaultRangeLength;
   }
   o.range_length = ranges.value_or(0);

@@ -15,9 +15,9 @@
 
 namespace leafcite {
 
-// The form of the output: the reference lines, a tab-separated file, or a
-// makeindex input file.
-enum class output_format { plain, tsv, idx };
+// The form of the output: the reference lines, a tab-separated file, a
+// makeindex input file, or the review page.
+enum class output_format { plain, tsv, idx, html };
 
 struct options {
   bool help = false;     // --help: the usage text and the option lines, exit 0
@@ -32,6 +32,8 @@ struct options {
   bool check_keywords = false;       // --check-keywords
   bool fold_plurals = false;         // --fold-plurals
   bool display_case = false;         // --display-case
+  bool terms_only = false;           // --terms-only: keyword lines only, no runs
+  bool subentries = false;           // --subentries: lines of several words under their first
   // --locators=N: at most this many locators per entry; 0 for all.
   std::uint64_t locators = 0;
   // --labels: the page labels of one PDF or data file.
@@ -39,7 +41,7 @@ struct options {
   // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
   // for one per processor (usable_processors).
   unsigned jobs = 0;
-  output_format format = output_format::plain;  // --format=plain|tsv|idx
+  output_format format = output_format::plain;  // --format=plain|tsv|idx|html
   // --unicode and --split-at=CHARS: the word rules of the page text and of
   // the keyword lines.
   page_text::word_rules rules;
@@ -58,9 +60,9 @@ bool needs_index_output(const options& options);
 // when there is none, with whether the usage text follows it. Options are
 // taken in order, a later one overriding an earlier; --help and --version end the reading where
 // they stand. --index stands for --ranges --skip-running-heads --each-keyword
-// --stop-at-punctuation --check-keywords --fold-plurals --display-case,
-// where a --ranges=N given anywhere keeps its N, and for --locators=5, which
-// a later --locators=N overrides.
+// --stop-at-punctuation --check-keywords --fold-plurals --display-case
+// --terms-only --subentries --locators=5, where a --ranges=N given anywhere
+// keeps its N and a --locators=N after it sets another count.
 using command_line = page_text::command_line<leafcite::options>;
 
 // Reads the arguments after the program name with the common options layer

@@ -31,6 +31,7 @@
 #include "page_labels.h"
 #include "phrase_scanner.h"
 #include "reference_output.h"
+#include "review_run.h"
 
 namespace {
 
@@ -63,12 +64,17 @@ int answer(std::string_view text) {
 // Reads the keyword source `name` ("-" is standard input) into `keywords`,
 // normalised under the Unicode rules with `unicode`; the exit status of a
 // source that cannot be read, or nothing.
+// With `ordered`, the lines are also kept in their order (for the review
+// page).
 std::optional<int> read_keywords(const std::string& name, bool unicode,
-                                 leafcite::keyword_list& keywords) {
+                                 leafcite::keyword_list& keywords,
+                                 leafcite::ordered_keywords* ordered) {
   const bool from_stdin = name == "-";
   const int fd = from_stdin ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY);
   if (fd < 0) return open_failure(name);
-  const read_status status = leafcite::read_keyword_list(fd, keywords, unicode);
+  const read_status status = ordered != nullptr
+                                 ? leafcite::read_ordered_keywords(fd, keywords, *ordered, unicode)
+                                 : leafcite::read_keyword_list(fd, keywords, unicode);
   if (!from_stdin) ::close(fd);
   if (status == read_status::unreadable) return open_failure(name);
   // A keyword source that cannot be read to its end would give a list
@@ -104,8 +110,9 @@ std::optional<int> read_labels(const std::string& name, leafcite::page_labels& l
 
 // Opens the page text file `name` into `input`: page text as it stands, or
 // a PDF, whose page text is made first, with its labels when `with_labels`
-// and its typography when `with_typography`; the exit status when the run
-// ends there, or nothing.
+// and its typography when `with_typography` (for the outline of the review
+// page, and for --locators); the exit status when the run ends there, or
+// nothing.
 std::optional<int> open_text(const std::string& name, bool with_labels, bool with_typography,
                              unsigned jobs, page_text::unique_fd& file,
                              page_text::page_input& input) {
@@ -137,10 +144,16 @@ std::optional<int> scan_text(const page_text::page_input& input, const std::stri
 std::optional<int> index_text(const page_text::page_input& input, const std::string& name,
                               const leafcite::keyword_list& keywords,
                               const leafcite::options& options, const leafcite::page_labels& labels,
-                              bool page_labels_valid, bool check_page_count) {
-  const leafcite::index_run_status status = leafcite::run_index(
-      {input.fd, input.lead, check_page_count, input.is_pdf ? &input.typography : nullptr},
-      keywords, options, labels, page_labels_valid, stdout);
+                              bool page_labels_valid, bool check_page_count,
+                              const leafcite::ordered_keywords& ordered) {
+  const leafcite::index_input in{input.fd, input.lead, check_page_count,
+                                 input.is_pdf ? &input.typography : nullptr};
+  const leafcite::index_run_status status =
+      options.format == leafcite::output_format::html
+          ? leafcite::run_review(
+                in, keywords, ordered, options, labels, page_labels_valid,
+                {name.substr(name.find_last_of('/') + 1), &input.typography.outline}, stdout)
+          : leafcite::run_index(in, keywords, options, labels, page_labels_valid, stdout);
   if (status.read == read_status::unreadable) return open_failure(name);
   if (status.read == read_status::read_error) return read_failure(name);
   if (!status.written) return write_failure();
@@ -178,7 +191,10 @@ int run(const std::vector<std::string_view>& arguments) {
 
   // 2-4: the keyword list.
   leafcite::keyword_list keywords;
-  if (const std::optional<int> failed = read_keywords(args[1], rules.unicode, keywords)) {
+  leafcite::ordered_keywords ordered;
+  const bool review = line.options.format == leafcite::output_format::html;
+  if (const std::optional<int> failed =
+          read_keywords(args[1], rules.unicode, keywords, review ? &ordered : nullptr)) {
     return *failed;
   }
 
@@ -198,8 +214,9 @@ int run(const std::vector<std::string_view>& arguments) {
   page_text::unique_fd text_file;
   page_text::page_input input;
   const unsigned jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors();
-  if (const std::optional<int> failed = open_text(
-          args[0], args.size() == 2, line.options.locators != 0, jobs, text_file, input)) {
+  if (const std::optional<int> failed =
+          open_text(args[0], args.size() == 2, review || line.options.locators != 0, jobs,
+                    text_file, input)) {
     return *failed;
   }
   if (input.is_pdf && args.size() == 2) {
@@ -210,8 +227,9 @@ int run(const std::vector<std::string_view>& arguments) {
   // With options for making an index, their own scan and output.
   const leafcite::options& options = line.options;
   if (leafcite::needs_index_scan(options) || leafcite::needs_index_output(options)) {
-    if (const std::optional<int> failed = index_text(input, args[0], keywords, options, labels,
-                                                     page_labels_valid, check_page_count)) {
+    if (const std::optional<int> failed =
+            index_text(input, args[0], keywords, options, labels, page_labels_valid,
+                       check_page_count, ordered)) {
       return *failed;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return write_failure();

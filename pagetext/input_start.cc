@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 #include "fd_io.h"
 
 namespace page_text {
@@ -23,13 +25,15 @@ input_start look_at_start(int fd) {
 }
 
 bool read_to_end(int fd, std::string& bytes) {
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
+  // Through a block of its own, appended as it comes: growing the string by
+  // a large zero-filled chunk for every read would clear far more memory
+  // than a small input holds.
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  const std::unique_ptr<char[]> block(new char[kChunk]);
   for (;;) {
-    const std::size_t size = bytes.size();
-    bytes.resize(size + kChunk);
-    const ssize_t got = read_block(fd, bytes.data() + size, kChunk);
-    bytes.resize(size + static_cast<std::size_t>(got > 0 ? got : 0));
+    const ssize_t got = read_block(fd, block.get(), kChunk);
     if (got <= 0) return got == 0;
+    bytes.append(block.get(), static_cast<std::size_t>(got));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,22 @@ namespace page_text {
 namespace {
 
 void drop_diagnostic(const std::string&, void*) {}
+
+// poppler sets up its tables of every process (glyph names, encodings, the
+// system's fonts) when the first document of the process is made, and
+// frees them when the last one goes; a process that reads one document
+// after another would build them again for each, which costs more than
+// reading a small document. One document of a single empty page, kept for
+// the life of the process from the first reading on, keeps them.
+void keep_library_tables() {
+  static constexpr std::string_view kEmptyPage =
+      "%PDF-1.0\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+      "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+      "3 0 obj<</Type/Page/MediaBox[0 0 3 3]/Parent 2 0 R>>endobj\n"
+      "trailer<</Root 1 0 R>>\n%%EOF\n";
+  static const std::unique_ptr<poppler::document> keeper(
+      poppler::document::load_from_raw_data(kEmptyPage.data(), kEmptyPage.size()));
+}
 
 std::unique_ptr<poppler::document> load(const pdf_origin& origin) {
   if (!origin.path.empty()) {
@@ -265,6 +282,7 @@ bool pdf_supported() { return true; }
 
 pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
   poppler::set_debug_error_function(drop_diagnostic, nullptr);
+  keep_library_tables();
   pdf_reading reading;
   const std::unique_ptr<poppler::document> document = load(origin);
   // A locked document answers nothing else safely.

@@ -22,7 +22,9 @@
 //
 // A term is looked up by its key (term_key): the S-stems of its tokens
 // (plural_stem.h), joined by one blank, so that the forms of a term count
-// together as the candidates report counts them.
+// together as the candidates report counts them. A caller makes the key
+// from the tokens of any form of its term with term_key, stop words among
+// them, whatever keys it keeps for them itself.
 #ifndef PAGETEXT_TERM_TYPOGRAPHY_H_
 #define PAGETEXT_TERM_TYPOGRAPHY_H_
 

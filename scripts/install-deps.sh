@@ -24,5 +24,7 @@ else
   exit 1
 fi
 echo "install-deps: installing$missing" >&2
-$as_root apt-get update -q
-DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -q $missing
+# What apt-get prints goes to standard error, so that a caller's standard
+# output holds only its own results.
+$as_root apt-get update -q >&2
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -q $missing >&2

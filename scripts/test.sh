@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds everything (Release) and runs every test: unit tests, command-line
 # tests and the tests on real PDFs (read directly, and through pdftotext for
-# comparison; qpdf encrypts one; the idx output read by makeindex). Installs
+# comparison; qpdf encrypts one; the idx output read by makeindex; the review
+# page in chromium, headless, through python3-selenium). Installs
 # what the machine lacks first.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/install-deps.sh poppler-utils qpdf groff-base texlive-binaries
+sh scripts/install-deps.sh poppler-utils qpdf groff-base texlive-binaries chromium chromium-driver python3-selenium
 cmake --workflow --preset default

@@ -94,7 +94,7 @@ TEST(IndexOptions, BadValuesPrintTheUsage) {
       {{"--skip-pages=0"}, "x", "x", "", "", "Error: invalid page list: 0\n" + usage, 1},
       {{"--skip-pages=3-1"}, "x", "x", "", "", "Error: invalid page list: 3-1\n" + usage, 1},
       {{"--skip-pages=1,,2"}, "x", "x", "", "", "Error: invalid page list: 1,,2\n" + usage, 1},
-      {{"--format=html"}, "x", "x", "", "", "Error: invalid format: html\n" + usage, 1},
+      {{"--format=rtf"}, "x", "x", "", "", "Error: invalid format: rtf\n" + usage, 1},
       {{"--format="}, "x", "x", "", "", "Error: invalid format: \n" + usage, 1},
       {{"--format"}, "x", "x", "", "", "Error: invalid option: --format\n" + usage, 1},
       {{"--skip-pages"}, "x", "x", "", "", "Error: invalid option: --skip-pages\n" + usage, 1},
@@ -658,6 +658,19 @@ TEST(IndexOptions, IndexIsTheRecommendedSet) {
        "",
        "care, 2, 3, 5\ncare lantern latex, 4\nlantern, 3\nlantern latex, 5\nlatex, 3\ntube, 5\n"
        "wick tube, 2, 3\n\n"},
+      {{"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+        "--check-keywords", "--fold-plurals", "--display-case", "--terms-only", "--subentries",
+        "--skip-pages=1"},
+       book,
+       keywords,
+       "",
+       "lantern, 2\xE2\x80\x93"
+       "5\nLaTeX, 3\xE2\x80\x93"
+       "5\ntube, 2, 3, 5\n"
+       "wick, 2, 3\n  tube, 3\n\n",
+       "Warning: keyword not found: care\nWarning: keyword not found: nowhere\n"},
+      // Without the keyword lines' own options, the runs and the lines of
+      // several words are entries of their own, as before.
       {{"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
         "--check-keywords", "--fold-plurals", "--display-case", "--skip-pages=1"},
        book,

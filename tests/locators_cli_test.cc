@@ -22,7 +22,8 @@ const std::string kLeafcite = LEAFCITE_BIN;
 // The options that --index stands for, but --locators.
 const std::vector<std::string> kIndexSet = {
     "--ranges",         "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
-    "--check-keywords", "--fold-plurals",       "--display-case"};
+    "--check-keywords", "--fold-plurals",       "--display-case", "--terms-only",
+    "--subentries"};
 
 run_result run_on(std::vector<std::string> options, const std::string& text,
                   const std::string& keywords) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "messages.h"
+#include "subentries.h"
 
 namespace leafcite {
 
@@ -69,7 +70,11 @@ bool readable_field(std::string_view field) {
   return field.size() == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
 }
 
-void put(std::FILE* out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+// Without the stream's lock: one thread writes the output, and the index of
+// a long book is written a few bytes at a time.
+void put(std::FILE* out, std::string_view text) {
+  fwrite_unlocked(text.data(), 1, text.size(), out);
+}
 
 std::uint64_t missing_pages(const std::vector<page_index>& pages, const page_naming& naming) {
   if (!naming.labels_valid) return 0;
@@ -128,8 +133,13 @@ bool makeindex_reads(std::string_view label) {
 bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const page_naming& naming,
                  std::uint64_t range_length, output_format format) {
   if (format == output_format::tsv) put(out, kByteOrderMark);
-  std::set<std::string> warned;  // the unreadable labels warned about
+  std::set<std::string> warned;             // the unreadable labels warned about
+  const index_entry* main_entry = nullptr;  // the entry of the subentries that follow
   for (const index_entry& entry : entries) {
+    const bool sub = entry.parent_words != 0 && main_entry != nullptr;
+    if (!sub) main_entry = &entry;
+    const std::string_view display =
+        sub ? after_words(entry.display, entry.parent_words) : std::string_view(entry.display);
     // The idx format gives each page its own entry, and each page's
     // message as its entry is written.
     const std::uint64_t missing =
@@ -137,7 +147,8 @@ bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const 
     if (missing > 0) write_message("Error: page_labels index out of range", missing);
     switch (format) {
       case output_format::plain:
-        put(out, entry.display);
+        if (sub) put(out, "  ");
+        put(out, display);
         for (const locator& l : make_locators(entry.pages, naming, range_length)) {
           put(out, ", ");
           put_locator(out, l, kEnDash, false);
@@ -146,14 +157,21 @@ bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const 
         break;
       case output_format::tsv:
         for (const locator& l : make_locators(entry.pages, naming, range_length)) {
-          put_field(out, entry.display);
+          if (sub) {
+            put_field(out, main_entry->display);
+            std::fputc('\t', out);
+          }
+          put_field(out, display);
           std::fputc('\t', out);
           put_locator(out, l, "-", true);
           std::fputc('\n', out);
         }
         break;
       case output_format::idx: {
-        const std::string key = idx_key(entry.heading, entry.display);
+        const std::string key =
+            sub ? idx_key(main_entry->heading, main_entry->display) + "!" +
+                      idx_key(after_words(entry.heading, entry.parent_words), display)
+                : idx_key(entry.heading, entry.display);
         for (const locator& l : make_locators(entry.pages, naming, 0)) {
           if (l.missing) write_message("Error: page_labels index out of range");
           if (!makeindex_reads(l.first) && warned.insert(l.first).second) {
@@ -167,6 +185,8 @@ bool write_index(std::FILE* out, const std::vector<index_entry>& entries, const 
         }
         break;
       }
+      case output_format::html:  // the review page, written by review_page.h
+        break;
     }
     if (std::ferror(out)) return false;
   }

@@ -2,13 +2,16 @@
 //
 //   plain  the reference lines, «<heading>, <locator>, <locator>», then an
 //          empty line; a range is «first–last» (an en dash), or «first to
-//          last» when its labels carry a prefix
+//          last» when its labels carry a prefix; a subentry's line follows
+//          its entry's, indented by two blanks
 //   tsv    a UTF-8 byte-order mark, then one record per heading and
-//          locator, «<heading><TAB><locator>»; a range is «first-last» or
-//          «first to last»; a tab or line end inside a field is a blank
+//          locator, «<heading><TAB><locator>», for a subentry
+//          «<heading><TAB><subheading><TAB><locator>»; a range is
+//          «first-last» or «first to last»; a tab or line end inside a field
+//          is a blank
 //   idx    makeindex input: «\indexentry{<key>}{<page>}» for every page
 //          (makeindex forms the ranges itself), the key quoted for
-//          makeindex and TeX (idx_key)
+//          makeindex and TeX (idx_key), for a subentry «<key>!<subkey>»
 //
 // Every record ends with a newline; tsv and idx end with their last record.
 // A page beyond the last label while labels are in force is written
@@ -44,6 +47,10 @@ struct index_entry {
   // where the heading, a class, stands between non-letters inside a longer
   // token («alias» in «\alias{name}»); in step with `counts`.
   std::vector<std::uint32_t> loose;
+  // 0 for a main entry; for a subentry of the main entry before it, the
+  // number of leading words of `heading` and `display` that are the main
+  // entry's (subentries.h).
+  std::uint32_t parent_words = 0;
 };
 
 // The key of an idx entry for `heading` written as `display`. Without TeX's

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fd_io.h"
@@ -16,6 +17,7 @@
 #include "messages.h"
 #include "page_filter.h"
 #include "phrase_scanner.h"
+#include "subentries.h"
 
 namespace leafcite {
 
@@ -102,8 +104,10 @@ index_run_status run_index(const index_input& input, const keyword_list& keyword
         return status;
       }
     }
-    vocabulary =
-        make_vocabulary(keywords, {o.each_keyword, o.fold_plurals, o.display_case}, o.rules);
+    vocabulary = make_vocabulary(keywords,
+                                 {o.each_keyword || o.terms_only || o.subentries, o.fold_plurals,
+                                  o.display_case, o.terms_only},
+                                 o.rules);
     page_filter filter(o.skip_pages, heads);
     result.page_evidence = o.locators != 0;
     status.read = scan_index(fd, vocabulary, o.stop_at_punctuation, o.rules, filter, result,
@@ -111,6 +115,7 @@ index_run_status run_index(const index_input& input, const keyword_list& keyword
     if (status.read != page_text::read_status::ok) return status;
     text_pages = result.text_pages;
     entries = index_entries(vocabulary, result);
+    if (o.subentries) entries = arrange_subentries(vocabulary, std::move(entries));
   }
 
   if (input.check_page_count) check_page_count(text_pages, labels);

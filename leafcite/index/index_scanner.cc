@@ -27,10 +27,18 @@ class index_sink {
         fold_(vocabulary.rules.fold_plurals),
         spell_(vocabulary.rules.display_case),
         lines_(result.page_evidence),
+        runs_(!vocabulary.rules.terms_only),
         match_phrases_(vocabulary.rules.each_keyword && !vocabulary.phrase_heading.empty()),
         filter_(filter),
         result_(result),
-        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {}
+        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {
+    for (page_text::word_id id = 0; id < page_text::word_count(v_.classes); ++id) {
+      use_of(page_text::word_text(v_.classes, id)).class_id = id;
+    }
+    for (page_text::word_id id = 0; id < page_text::word_count(v_.phrase_words); ++id) {
+      use_of(page_text::word_text(v_.phrase_words, id)).phrase_word = id;
+    }
+  }
 
   // The pages are counted before the filter blanks what is not scanned.
   void on_block(char* data, std::size_t size) {
@@ -76,7 +84,9 @@ class index_sink {
     const bool cut_after = stop_ && cuts.after;
     if (cut_before && !phrase_.empty()) finish_run();
 
-    const page_text::word_id id = page_text::find_word(v_.classes, key);
+    const page_text::word_id k = page_text::find_word(keys_, key);
+    const key_use use = k == page_text::kNoWord ? key_use{} : key_uses_[k];
+    const page_text::word_id id = use.class_id;
     if (id != page_text::kNoWord) {
       result_.class_found[id] = 1;
       if (each_) {
@@ -84,7 +94,7 @@ class index_sink {
         add_page(result_.class_pages[id], page_);
         if (lines_) note(kClass, id, page_, line_, rank_);
       }
-      if (id != last_added_) {
+      if (runs_ && id != last_added_) {
         if (phrase_.empty()) {
           phrase_page_ = page_;
           phrase_line_ = line_;
@@ -103,7 +113,8 @@ class index_sink {
 
     // A token spelled like its class's heading is counted under it; any
     // other token only when it is a word of a heading of several words.
-    const bool in_phrase_line = match_phrases_ && match_phrase(key, cut_before, cut_after);
+    const bool in_phrase_line =
+        match_phrases_ && match_phrase(use.phrase_word, cut_before, cut_after);
     if (spell_) {
       if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
         count_spelling(result_.spellings, v_.class_spelled[id], spelling, lower);
@@ -177,8 +188,14 @@ class index_sink {
 
   // Steps the matcher of the lines of several words; true when the word
   // belongs to one of them.
-  bool match_phrase(std::string_view key, bool cut_before, bool cut_after) {
-    const page_text::word_id word = page_text::find_word(v_.phrase_words, key);
+  bool match_phrase(page_text::word_id word, bool cut_before, bool cut_after) {
+    // A word of no line sends the matcher back to its root, where no line
+    // ends; its page is never asked for, since every match is of words of
+    // lines alone.
+    if (word == page_text::kNoWord) {
+      state_ = 0;
+      return false;
+    }
     if (cut_before) state_ = 0;
     ++tokens_;
     ring_[tokens_ & (ring_.size() - 1)] = {page_, line_, rank_};
@@ -279,12 +296,28 @@ class index_sink {
     line_has_word_ = false;
   }
 
+  // What a key is to the scan: the key of a class, a word of the lines of
+  // several words, or both. Every key is in one table, so that a token
+  // costs one look-up.
+  struct key_use {
+    page_text::word_id class_id = page_text::kNoWord;
+    page_text::word_id phrase_word = page_text::kNoWord;
+  };
+  key_use& use_of(std::string_view key) {
+    const page_text::word_id k = page_text::intern_word(keys_, key);
+    if (k == key_uses_.size()) key_uses_.emplace_back();
+    return key_uses_[k];
+  }
+
   const index_vocabulary& v_;
+  page_text::word_table keys_;
+  std::vector<key_use> key_uses_;
   const bool stop_;
   const bool each_;
   const bool fold_;
   const bool spell_;
   const bool lines_;
+  const bool runs_;  // runs of keywords are recorded as phrases
   const bool match_phrases_;
   page_filter& filter_;
   index_scan_result& result_;
@@ -428,7 +461,7 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
                               : heading;
     if (result.page_evidence && entry.loose.empty()) entry.loose = entry.counts;
     entries.push_back({heading, std::move(display), std::move(entry.pages), std::move(entry.counts),
-                       std::move(entry.marks), std::move(entry.loose)});
+                       std::move(entry.marks), std::move(entry.loose), 0});
   }
   return entries;
 }
@@ -437,7 +470,7 @@ std::vector<index_entry> plain_entries(const keyword_pages& result) {
   std::vector<index_entry> entries;
   for (const page_text::word_id id : sorted_phrases(result)) {
     const std::string heading(page_text::word_text(result.phrases, id));
-    entries.push_back({heading, heading, page_indexes(result.pages[id]), {}, {}, {}});
+    entries.push_back({heading, heading, page_indexes(result.pages[id]), {}, {}, {}, 0});
   }
   return entries;
 }

@@ -31,11 +31,14 @@
 
 namespace leafcite {
 
-// The options that change how tokens are matched.
+// The options that change how tokens are matched. --terms-only and
+// --subentries match the keyword lines as --each-keyword does; --terms-only
+// also leaves out the runs of keywords.
 struct match_rules {
   bool each_keyword = false;
   bool fold_plurals = false;
   bool display_case = false;
+  bool terms_only = false;
 };
 
 struct index_vocabulary {

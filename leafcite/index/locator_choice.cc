@@ -72,7 +72,7 @@ void choose_locators(index_entry& entry, const locator_context& context, std::ui
               [](const weighed& a, const weighed& b) { return a.first < b.first; });
   }
 
-  index_entry kept{entry.heading, entry.display, {}, {}, {}, {}};
+  index_entry kept{entry.heading, entry.display, {}, {}, {}, {}, entry.parent_words};
   for (const weighed& l : locators) {
     for (std::size_t k = l.first; k < l.end; ++k) {
       const std::size_t i = at[k];

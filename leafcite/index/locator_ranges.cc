@@ -145,6 +145,31 @@ std::vector<locator> make_locators(const std::vector<page_index>& pages, const p
     for (const page_index page : pages) single({page_name(naming, page), page, page});
     return out;
   }
+  if (!naming.labels_valid) {
+    // Page numbers: consecutive pages always continue one arabic sequence
+    // without a prefix, and no two pages share a number, so a run is a
+    // stretch of consecutive pages, found without reading the numbers.
+    out.reserve(pages.size());
+    for (std::size_t i = 0; i < pages.size();) {
+      std::size_t j = i;
+      while (j + 1 < pages.size() && pages[j] + 1 == pages[j + 1]) ++j;
+      const std::uint64_t count = j - i + 1;
+      if (count >= range_length) {
+        locator l;
+        l.first = std::to_string(pages[i] + 1);
+        l.last = std::to_string(pages[j] + 1);
+        l.range = true;
+        l.first_page = pages[i];
+        l.last_page = pages[j];
+        l.labels = count;
+        out.push_back(std::move(l));
+        i = j + 1;
+      } else {
+        for (; i <= j; ++i) single({std::to_string(pages[i] + 1), pages[i], pages[i]});
+      }
+    }
+    return out;
+  }
 
   // Equal labels on neighbouring locators are taken once.
   std::vector<item> items;

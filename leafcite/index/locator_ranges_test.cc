@@ -103,3 +103,36 @@ TEST(MakeLocators, RunsOfLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Do page numbers give the locators that the same numbers as labels give,
+// every field of them, for runs of every length around the range length?
+TEST(MakeLocators, PageNumbersAsLabels) {
+  leafcite::page_labels decimal;
+  decimal.push_back({0, 2000, 1, leafcite::number_style::decimal, ""});
+  const leafcite::page_naming numbered{decimal, false, 0};
+  const leafcite::page_naming labelled{decimal, true, 2000};
+  std::vector<page_index> pages;
+  // Runs of 1 to 6 pages, with gaps of 1 to 3, past 9, 99 and 999.
+  for (page_index page = 0, run = 1; page < 1990; page += run + (run % 3) + 1, run = run % 6 + 1) {
+    for (page_index k = 0; k < run; ++k) pages.push_back(page + k);
+  }
+  for (const std::uint64_t n : {2u, 3u, 4u, 6u}) {
+    const std::vector<locator> fast = leafcite::make_locators(pages, numbered, n);
+    const std::vector<locator> general = leafcite::make_locators(pages, labelled, n);
+    ASSERT_EQ(fast.size(), general.size()) << n;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      EXPECT_EQ(fast[i].first, general[i].first) << n << " " << i;
+      EXPECT_EQ(fast[i].last, general[i].last) << n << " " << i;
+      EXPECT_EQ(fast[i].range, general[i].range) << n << " " << i;
+      EXPECT_EQ(fast[i].prefixed, general[i].prefixed) << n << " " << i;
+      EXPECT_EQ(fast[i].missing, general[i].missing) << n << " " << i;
+      EXPECT_EQ(fast[i].first_page, general[i].first_page) << n << " " << i;
+      EXPECT_EQ(fast[i].last_page, general[i].last_page) << n << " " << i;
+      EXPECT_EQ(fast[i].labels, general[i].labels) << n << " " << i;
+    }
+  }
+}
+
+}  // namespace

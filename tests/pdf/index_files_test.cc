@@ -132,8 +132,8 @@ TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
   }
   const run_result idx =
       run(kLeafcite, {"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
-                      "--check-keywords", "--fold-plurals", "--display-case", "--format=idx",
-                      book.text, book.keywords, book.data});
+                      "--check-keywords", "--fold-plurals", "--display-case", "--terms-only",
+                      "--subentries", "--format=idx", book.text, book.keywords, book.data});
   ASSERT_EQ(idx.status, 0);
   cli::write_file(book.dir, "set.idx", idx.out);
   ASSERT_EQ(make_index(makeindex, book.dir, "set").status, 0);
@@ -146,6 +146,54 @@ TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
   }
 }
 
+// Does makeindex read the subentries of --subentries into items with
+// subitems, each with its own pages?
+TEST_F(IndexFiles, MakeindexReadsSubentries) {
+  const std::string makeindex = find_on_path("makeindex");
+  if (makeindex.empty()) {
+    GTEST_SKIP() << "makeindex is not on the PATH; install Debian's texlive-binaries";
+  }
+  const std::string keywords =
+      cli::write_file(book.dir, "terms.txt",
+                      "lantern\nlantern pane\nlantern oil\nfog\nfog signal\nfog signal engine\n"
+                      "tides\nspring tides\nneap tides\n");
+  const run_result idx =
+      run(kLeafcite, {"--subentries", "--format=idx", book.text, keywords, book.data});
+  ASSERT_EQ(idx.status, 0);
+  EXPECT_EQ(idx.err, "");
+  EXPECT_NE(idx.out.find("\\indexentry{lantern!pane}{2}\n"), std::string::npos) << idx.out;
+  cli::write_file(book.dir, "terms.idx", idx.out);
+  const run_result made = make_index(makeindex, book.dir, "terms");
+  ASSERT_EQ(made.status, 0) << made.err;
+  // «spring tides» does not begin with «tides»: an item of its own.
+  EXPECT_EQ(cli::read_file(book.dir + "/terms.ind"),
+            "\\begin{theindex}\n"
+            "\n"
+            "  \\item fog, 4--6\n"
+            "    \\subitem signal, 4--6\n"
+            "    \\subitem signal engine, 5\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item lantern, 1--3\n"
+            "    \\subitem oil, 3\n"
+            "    \\subitem pane, 2\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item neap tides, A-3\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item spring tides, A-3\n"
+            "\n"
+            "  \\indexspace\n"
+            "\n"
+            "  \\item tides, A-1--A-3\n"
+            "\n"
+            "\\end{theindex}\n");
+}
+
 // Do the options of --index read the PDF itself, its page text and its
 // labels, as they read pdftotext's page text and the document data file?
 // (All but --locators, which weighs the PDF's typography too.)
@@ -154,7 +202,8 @@ TEST_F(IndexFiles, ThePdfItselfGivesTheSameIndex) {
   const std::string& pdf = book.pdf;
   const std::vector<std::string> set = {
       "--ranges",         "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
-      "--check-keywords", "--fold-plurals",       "--display-case"};
+      "--check-keywords", "--fold-plurals",       "--display-case", "--terms-only",
+      "--subentries"};
   for (const char* format : {"--format=plain", "--format=idx"}) {
     std::vector<std::string> from_pdf = set;
     from_pdf.insert(from_pdf.end(), {format, pdf, book.keywords});

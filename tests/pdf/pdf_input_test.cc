@@ -142,7 +142,7 @@ TEST_F(PdfInput, LeafciteCitesThePdfUnderItsOwnLabels) {
   // --locators, which weighs the typography of a PDF).
   for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
            {"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
-            "--check-keywords", "--fold-plurals", "--display-case"},
+            "--check-keywords", "--fold-plurals", "--display-case", "--terms-only", "--subentries"},
            {"--format=tsv"},
            {"--each-keyword", "--ranges=2"}}) {
     std::vector<std::string> from_text = options;
