@@ -17,6 +17,11 @@
 #                 a heading of several words
 #   recall_multi  share of headings of several words listed as a term
 #
+# Lists are scored with --fold (plural forms count as one word). The
+# candidates model was fitted on these same books, so these figures flatter
+# it: the figures of a book from a model fitted without it are those of
+# bench/fit_ranking.sh.
+#
 # for cand (termsift 5 candidates --top=2000), tfidf and freq (rank.py), ts5
 # (termsift 5 keywords_only, as far as its list goes) and tfidf3: the tf-idf
 # list cut to the words that occur three times or more, the only words that
@@ -45,7 +50,7 @@ mkdir -p "$out"
 
 # score LIST BOOKDIR BODY: "k recall1 recall_head precision recall_multi" for each K.
 score() {
-  python3 "$bench/score.py" "$2/gold.tsv" "$1" --body "$3" --k 100 500 1000 2000 |
+  python3 "$bench/score.py" "$2/gold.tsv" "$1" --body "$3" --fold --k 100 500 1000 2000 |
     awk -F'\t' 'NR > 1 { print $1, $3, $4, $5, $7 }'
 }
 

@@ -1,7 +1,10 @@
 // Page text through word counting, keyword selection and the four reports.
 //
 // Input: the first byte chooses the window size, the rest is the page text.
-// Checked for every input:
+// Checked for every input: the counts, the selection and the reports from
+// the counts; for inputs of even length the scanner, the selection weighed
+// while counting and the reading-order reports from a second reading; for
+// inputs of odd length the Unicode rules. In all:
 //   - the counts equal those of a plain byte-at-a-time counter, and every
 //     document count is the sum of the word's page counts;
 //   - the block scanner reports the same words at every block size;
@@ -13,21 +16,14 @@
 //     only keywords appear;
 //   - the same under the Unicode rules (check_unicode), against plain
 //     Unicode counts, with every printed keyword valid, normalised UTF-8;
-//   - the candidates report: every line is a valid term (one to four word
-//     tokens separated by single blanks, no stop word at either end, no
-//     stop word alone), no line twice, at most K lines, each term counted
-//     at least three times on pages inside the document, the same list
-//     whatever the block size of either reading, and the distinct words and
-//     pages as the plain counter has them.
+// The candidates report has a target of its own (fuzz_candidates.cc).
 #include <cstdint>
-#include <cstring>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "candidates.h"
 #include "fuzz_support.h"
 #include "keyword_selection.h"
 #include "page_scan.h"
@@ -260,73 +256,6 @@ void check_unicode(fuzz::memory_file& input, std::string_view text, unsigned cha
 
 }  // namespace
 
-// True when `word` is a word token: at least two bytes, a lower-case
-// letter at both ends, no white space and no capital.
-bool is_word_token(std::string_view word) {
-  if (word.size() < 2 || !(word.front() >= 'a' && word.front() <= 'z') ||
-      !(word.back() >= 'a' && word.back() <= 'z')) {
-    return false;
-  }
-  for (const char c : word) {
-    const auto b = static_cast<unsigned char>(c);
-    if (plain::is_white(b) || (b >= 'A' && b <= 'Z')) return false;
-  }
-  return true;
-}
-
-// The candidates report of `text`, its counts read in blocks of
-// `block_size` bytes; checked line by line.
-std::vector<std::string> check_candidates(fuzz::memory_file& input, std::string_view text,
-                                          unsigned char selector, std::size_t block_size,
-                                          const plain::word_counts& expected) {
-  const bool details = (selector & 1) != 0;
-  const std::uint64_t top = selector < 128 ? 1 + selector % 40 : 1000;
-  termsift::term_counts counts;
-  input.rewind();
-  termsift::run_filter filter(text.size());
-  termsift::running_heads heads;
-  FUZZ_CHECK(termsift::count_runs(input.fd(), filter, heads, block_size) ==
-             page_text::read_status::ok);
-  input.rewind();
-  FUZZ_CHECK(termsift::count_terms(input.fd(), filter, heads, details, counts, block_size) ==
-             page_text::read_status::ok);
-  FUZZ_CHECK(termsift::distinct_counted_words(counts) == expected.document.size());
-  FUZZ_CHECK(counts.page_count == expected.pages.size());
-  std::vector<termsift::candidate> terms = termsift::rank_candidates(counts, top);
-  if (details) termsift::find_spellings(counts, terms);
-  fuzz::captured_output out;
-  termsift::print_candidates(out.stream(), terms, details);
-  const std::string report = out.text();
-  FUZZ_CHECK(report.starts_with("#candidates\n") && report.ends_with("\n\n"));
-  std::vector<std::string> lines;
-  std::set<std::string> seen;
-  std::size_t start = std::strlen("#candidates\n");
-  for (std::size_t end; (end = report.find('\n', start)) != report.size() - 1; start = end + 1) {
-    std::string line = report.substr(start, end - start);
-    if (details) line = line.substr(0, line.find('\t'));
-    FUZZ_CHECK(seen.insert(line).second);
-    std::vector<std::string> words;
-    for (std::size_t from = 0;;) {
-      const std::size_t blank = line.find(' ', from);
-      words.push_back(line.substr(from, blank == std::string::npos ? blank : blank - from));
-      if (blank == std::string::npos) break;
-      from = blank + 1;
-    }
-    FUZZ_CHECK(words.size() >= 1 && words.size() <= termsift::kMaxRunWords);
-    for (const std::string& word : words) FUZZ_CHECK(is_word_token(word));
-    FUZZ_CHECK(!plain::is_stop_word(words.front()) && !plain::is_stop_word(words.back()));
-    lines.push_back(line);
-  }
-  FUZZ_CHECK(lines.size() <= top && lines.size() == terms.size());
-  for (const termsift::candidate& term : terms) {
-    FUZZ_CHECK(term.figures.occurrences >= 3 && term.figures.pages >= 1);
-    FUZZ_CHECK(term.figures.pages <= term.figures.occurrences);
-    FUZZ_CHECK(term.figures.first_page <= term.figures.last_page);
-    FUZZ_CHECK(term.figures.last_page < counts.page_count);
-  }
-  return lines;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static fuzz::memory_file input("fuzz_termsift_input");
   static fuzz::memory_file copy("fuzz_termsift_copy");
@@ -353,7 +282,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const plain::word_counts expected = plain::count_words(text);
   check_counts(counted, expected);
-  check_scanner(input, text, selector);
+  // The checks that read the input again: half of them for each input, so
+  // that a fuzzing run tries more inputs.
+  const bool second_readings = size % 2 == 0;
+  if (second_readings) check_scanner(input, text, selector);
 
   const std::uint64_t window = window_size(selector, counted.pages.page_count());
   termsift::keywords_by_count by_count;
@@ -368,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(keywords == from_counts);
 
-  {
+  if (second_readings) {
     // The same selection with the windows weighed while counting, the pages
     // let go as they leave the window.
     counted_text weighed = new_counted_text();
@@ -400,10 +332,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     termsift::print_reading_order_once(out.stream(), counted, keywords);
     check_keyword_line(out.text(), text, keywords, false);
   }
-  check_reading_order(input, text, keywords, false);
-  check_reading_order(input, text, keywords, true);
-  check_unicode(input, text, selector);
-  FUZZ_CHECK(check_candidates(input, text, selector, page_text::kBlockSize, expected) ==
-             check_candidates(input, text, selector, 1 + selector % 61, expected));
+  if (second_readings) {
+    check_reading_order(input, text, keywords, false);
+    check_reading_order(input, text, keywords, true);
+  } else {
+    check_unicode(input, text, selector);
+  }
   return 0;
 }

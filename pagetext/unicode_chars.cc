@@ -94,6 +94,11 @@ char_class unicode_char_class(char32_t code) {
   return (code >= 0x09 && code <= 0x0D) || code == 0x85 ? char_class::white : char_class::other;
 }
 
+bool is_unicode_capital(char32_t code) {
+  const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(code));
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LT;
+}
+
 char_entry detail::fill_bmp_char_entry(char32_t code) {
   const auto cls = static_cast<char_entry>(unicode_char_class(code));
   char_entry entry = cls | kCharKnown;

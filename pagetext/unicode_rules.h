@@ -88,6 +88,9 @@ inline utf8_char decode_utf8(const unsigned char* p, std::size_t available) {
 enum class char_class : unsigned char { other, white, letter, mark };
 char_class unicode_char_class(char32_t code);
 
+// True for a capital: a valid code point of general category Lu or Lt.
+bool is_unicode_capital(char32_t code);
+
 // How many bytes at the end of data[0, n) are the start of a valid UTF-8
 // sequence that the data cuts short (0 to 3): they are held back until the
 // next block, so that no character is cut at a block boundary.

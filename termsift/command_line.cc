@@ -134,9 +134,6 @@ command_line read_command_line(std::span<const std::string_view> args) {
     if ((use.name == "top" || use.name == "details") && line.options.candidates_only.empty()) {
       line.options.candidates_only = option_name(use);
     }
-    if (use.name == "unicode" && line.options.unicode_option.empty()) {
-      line.options.unicode_option = option_name(use);
-    }
   }
   // Every --split-at has been checked in its place, under --unicode
   // anywhere on the line.

@@ -57,9 +57,6 @@ struct options {
   // The first option given that only the candidates report takes, as written
   // up to its "=" ("--top"); empty when there is none.
   std::string_view candidates_only;
-  // --unicode as written when given, which the candidates report does not
-  // take (its scan has the byte rules only); empty when it is not given.
-  std::string_view unicode_option;
   // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
   // for one per processor (usable_processors).
   unsigned jobs = 0;

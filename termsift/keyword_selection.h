@@ -8,6 +8,8 @@
 #ifndef TERMSIFT_KEYWORD_SELECTION_H_
 #define TERMSIFT_KEYWORD_SELECTION_H_
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -57,17 +59,25 @@ struct alignas(64) word_weights {
 // j .. q, and so at least the weight of w that window j holds; it is
 // weighed when q enters it, and q holds w. Weights are never negative.
 //
-// The weights are kept in blocks of 2 MiB that never move: the table grows a
-// block at a time, without the copy and the second array that doubling a
-// vector needs, and it is let go block by block as it is handed over.
+// The weights are kept in blocks of 2 MiB that never move once whole: the
+// table grows a block at a time, without the copy and the second array that
+// doubling a vector needs, and it is let go block by block as it is handed
+// over. Only the first block grows from a small size to a whole one.
 class window_weigher {
  public:
   // Windows of `window_size` pages; 0 weighs the pages entered and no
   // window.
   explicit window_weigher(std::uint64_t window_size) : window_(window_size) {}
 
-  // Makes room for the word ids below `words`.
+  // Makes room for the word ids below `words`. The first block starts
+  // small and doubles up to a whole block, so that a short text does not
+  // clear a whole block; the blocks after it are whole from the start.
   void cover(std::size_t words) {
+    if (words == 0) return;
+    if (blocks_.empty()) blocks_.emplace_back(kFirstBlockWords);
+    if (blocks_.size() == 1 && blocks_[0].size() < words) {
+      blocks_[0].resize(std::min(kBlockWords, std::bit_ceil(words)));
+    }
     while (blocks_.size() * kBlockWords < words) blocks_.emplace_back(kBlockWords);
   }
 
@@ -128,6 +138,7 @@ class window_weigher {
  private:
   static constexpr std::size_t kBlockShift = 15;  // 32,768 words of 64 bytes
   static constexpr std::size_t kBlockWords = std::size_t{1} << kBlockShift;
+  static constexpr std::size_t kFirstBlockWords = 256;
   using block = std::vector<word_weights, page_text::large_allocator<word_weights>>;
 
   // Adds the page's weights; with `kFirstWindowDone`, also brings the best

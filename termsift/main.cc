@@ -59,10 +59,13 @@ int answer(std::string_view text) {
 // size test, the header and the report.
 int run_candidates(int fd, const std::string& lead, const std::string& name,
                    std::string_view window_text, const options& chosen,
-                   const std::vector<std::string>* stop_words) {
-  const term_rules rules = make_term_rules(chosen.rules.split_bytes, stop_words);
+                   const std::vector<std::string>* stop_words,
+                   const page_text::document_typography& typography) {
+  const term_rules rules = make_term_rules(chosen.rules, stop_words);
+  std::vector<std::string> titles;
+  for (const page_text::outline_item& item : typography.outline) titles.push_back(item.title);
   term_counts counts;
-  switch (count_candidate_terms(fd, lead, rules, chosen.details, counts)) {
+  switch (count_candidate_terms(fd, lead, rules, chosen.details, counts, titles)) {
     case candidates_read::ok:
       break;
     case candidates_read::unreadable:
@@ -79,7 +82,9 @@ int run_candidates(int fd, const std::string& lead, const std::string& name,
     window_size = 2;
     write_message("warning: invalid window size; defaulting to 2");
   }
-  std::vector<candidate> terms = rank_candidates(counts, chosen.top);
+  // A PDF's typography, counted term by term under the same word rules.
+  const page_text::term_typography styled(typography, chosen.rules);
+  std::vector<candidate> terms = rank_candidates(counts, chosen.top, &styled);
   if (chosen.details) find_spellings(counts, terms);
   write_argument_header(stdout, name, window_size);
   print_candidates(stdout, terms, chosen.details);
@@ -105,11 +110,6 @@ int run(const std::vector<std::string_view>& args) {
                   std::string(line.options.candidates_only));
     return write_usage();
   }
-  if (candidates && !line.options.unicode_option.empty()) {
-    write_message("error: option does not go with the report style candidates: " +
-                  std::string(line.options.unicode_option));
-    return write_usage();
-  }
   const std::string name(line.positional[2]);
   const page_text::word_rules& rules = line.options.rules;
 
@@ -129,13 +129,14 @@ int run(const std::vector<std::string_view>& args) {
   const page_text::unique_fd opened_file(name == "-" ? -1 : opened);
   const page_text::page_input input = page_text::open_page_input(
       opened, name == "-" ? std::string() : name,
-      {.jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors()});
+      {.typography = candidates,
+       .jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors()});
   if (input.is_pdf && !report_pdf_status(input.pdf, name)) return 1;
   const int fd = input.fd;
   std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
   if (candidates) {
     return run_candidates(fd, input.lead, name, line.positional[0], line.options,
-                          line.options.stop_words ? &stop_words : nullptr);
+                          line.options.stop_words ? &stop_words : nullptr, input.typography);
   }
   input_plan plan;
   if (!plan_input(fd, *style, plan)) return fail("unable to keep a copy of the input: " + name);

@@ -3,6 +3,7 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,11 @@ const std::string kProgram = TERMSIFT_BIN;
 const std::string kLeafcite = LEAFCITE_BIN;
 const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
 
-// The lighthouse text (lighthouse_fixture.h) has six pages and six words of
-// three occurrences or more, and no run of several words that often. By
-// count x ln(6 / pages holding the word), raised by the share of
-// capitals in running text and by the residual idf, and lowered for the
-// occurrences outside running text: beacon and gallery (5 occurrences on 2
-// pages, one capital at a sentence start and one in running text each) tie
-// at 5.037 and stand in byte order; brass (3 on one page) 2.998; signal (4
-// on 2) before lantern (5 on 3) and fog (4 on 4).
-const std::string kCandidates = "#candidates\nbeacon\ngallery\nbrass\nsignal\nlantern\nfog\n\n";
+// The lighthouse text (lighthouse_fixture.h) has six pages. Every word is
+// a candidate, and a run of two occurrences ("brass brass"); the fitted
+// model ranks them (its probabilities are in the --details case below).
+const std::string kCandidates =
+    "#candidates\nbeacon\ngallery\nbrass brass\nsignal\nwick\nbrass\nlantern\ndim\nfog\n\n";
 
 struct fixture_file {
   std::string dir = cli::scratch_dir();
@@ -60,9 +57,9 @@ TEST(CandidatesCli, TopAndDetails) {
       {{"--top=7", "--top=1"}, "#candidates\nbeacon\n\n"},  // the last one counts
       {{"--details", "--top=3"},
        "#candidates\n"
-       "beacon\t5\t2\t1\t3\t5.037\tbeacon\n"
-       "gallery\t5\t2\t2\t5\t5.037\tgallery\n"
-       "brass\t3\t1\t6\t6\t2.998\tbrass\n\n"},
+       "beacon\t5\t2\t1\t3\t0.1746\tbeacon\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "gallery\t5\t2\t2\t5\t0.1643\tgallery\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "brass brass\t2\t1\t6\t6\t0.0982\tbrass brass\t0.00\t0.00\t0.00\t0.00\t0\n\n"},
       {{"--", "--details"}, ""},  // "--" ends the options: four arguments
   };
   for (const auto& c : cases) {
@@ -104,10 +101,8 @@ TEST(CandidatesCli, OptionErrors) {
       {{"--top=0", "--bogus", "2", "candidates", text.path},
        "error: invalid option: --top=0\n" + usage},        // the first bad one
       {{"--top=2", "2", "Candidates", text.path}, usage},  // no report style: usage only
-      {{"--unicode", "--top=2", "2", "candidates", text.path},
-       "error: option does not go with the report style candidates: --unicode\n" + usage},
-      {{"--split-at=/", "--unicode", "2", "candidates", text.path},
-       "error: option does not go with the report style candidates: --unicode\n" + usage},
+      {{"--unicode", "--split-at=\xC3\xA4", "2", "candidates", text.path},
+       "error: letters cannot split words: \xC3\xA4\n"},
       {{"--stop-words=" + text.dir + "/missing.txt", "2", "candidates", text.path},
        "error: unable to open file: " + text.dir + "/missing.txt\n" + usage},
       {{"2", "candidates", text.dir + "/missing.txt"},
@@ -135,14 +130,14 @@ TEST(CandidatesCli, SplitBytesAndStopWords) {
     std::string report;
   } cases[] = {
       {{},
-       "notes\npage_layout\nread\npage_layout notes\nread the page_layout\n"
-       "read the page_layout notes\n"},
+       "page_layout\npage_layout notes\nread\nnotes\nagain\nhere\nthere\n"
+       "read the page_layout notes\nread the page_layout\n"},
       {{"--split-at=_"},
-       "layout\nnotes\npage\nread\nlayout notes\npage layout\npage layout notes\n"
-       "read the page\nread the page layout\n"},
-      {{"--stop-words=" + stops}, "page_layout\nthe\nthe page_layout\n"},
+       "page layout\nlayout notes\nlayout\npage layout notes\npage\nread the page\nread\nnotes\n"
+       "again\nhere\nthere\nread the page layout\n"},
+      {{"--stop-words=" + stops}, "the page_layout\npage_layout\nthe\nagain\nhere\nthere\n"},
       {{"--stop-words=" + stops, "--split-at=_"},
-       "layout\npage\nthe\npage layout\nthe page\nthe page layout\n"},
+       "the page layout\npage layout\nthe page\nlayout\nthe\npage\nagain\nhere\nthere\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
@@ -152,6 +147,108 @@ TEST(CandidatesCli, SplitBytesAndStopWords) {
     SCOPED_TRACE(args.front());
     expect_run(cli::run(kProgram, args), header(text, 2) + "#candidates\n" + c.report + "\n", "",
                0);
+  }
+}
+
+// The lines of a candidates report with --details, each with only the
+// fields that the counting decides: the term, its occurrences, pages, first
+// and last page, and its spelling (not the score, which the ranking
+// decides, nor the figures after the spelling).
+std::vector<std::string> lines_without_scores(const std::string& report) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    const std::string line = report.substr(start, end - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    std::string kept = fields[0];
+    for (std::size_t i = 1; i < fields.size() && i <= 6; ++i) {
+      if (i != 5) kept += "\t" + fields[i];
+    }
+    lines.push_back(kept);
+  }
+  return lines;
+}
+
+// Does --unicode cut, normalise and fold the words of a German text, with
+// --split-at and --stop-words, from a file and through a pipe? Under the
+// byte rules "Gürtel" and the no-break space after it are inside one word,
+// and "große" stays as written; under --unicode the no-break space is
+// white space, ß is folded to "ss" (so that "Straße" and "STRASSE" are one
+// term), and the spelling keeps the text's own letters.
+TEST(CandidatesCli, UnicodeRulesOnGermanText) {
+  const std::string dir = cli::scratch_dir();
+  const std::string page_text =
+      "Die gro\xC3\x9F"
+      "e Linse der Sternwarte. Der G\xC3\xBCrtel\xC2\xA0leuchtet hell.\n"
+      "Die Stra\xC3\x9F"
+      "e zum G\xC3\xBCrtel\xE2\x80\x94Orion.\n\f"
+      "Eine gro\xC3\x9F"
+      "e Linse und die Stra\xC3\x9F"
+      "e. Der G\xC3\xBCrtel\xC2\xA0leuchtet.\n\f"
+      "Die gro\xC3\x9F"
+      "e Linse, die STRASSE und der G\xC3\xBCrtel\xC2\xA0leuchtet\xE2\x80\x94Orion."
+      "\n\f";
+  const std::string text = cli::write_file(dir, "sterne.txt", page_text);
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> listed;  // lines of the report, without their scores
+    std::vector<std::string> absent;  // terms that are no line of it
+  } cases[] = {
+      {{},
+       {"gro\xC3\x9F"
+        "e\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e",
+        "linse\t3\t3\t1\t3\tLinse"},
+       {"g\xC3\xBCrtel", "grosse"}},
+      {{"--unicode"},
+       {"grosse\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e",
+        "g\xC3\xBCrtel\t3\t3\t1\t3\tG\xC3\xBCrtel",
+        "strasse\t3\t3\t1\t3\tStra\xC3\x9F"
+        "e",
+        "grosse linse\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e Linse",
+        "die strasse\t3\t3\t1\t3\tDie Stra\xC3\x9F"
+        "e"},
+       {"gro\xC3\x9F"
+        "e",
+        "g\xC3\xBCrtel\xC2\xA0leuchtet"}},
+      {{"--unicode", "--stop-words=german"},
+       {"grosse linse\t3\t3\t1\t3\tgro\xC3\x9F"
+        "e Linse"},
+       {"die", "der", "die strasse"}},
+      {{"--split-at=\xE2\x80\x94", "--unicode"},
+       {"g\xC3\xBCrtel\t4\t3\t1\t3\tG\xC3\xBCrtel",
+        "g\xC3\xBCrtel leuchtet\t3\t3\t1\t3\tG\xC3\xBCrtel leuchtet"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const char* arg : {"--details", "2", "candidates"}) args.emplace_back(arg);
+    SCOPED_TRACE(args.front());
+    std::vector<std::string> piped = args;
+    args.push_back(text);
+    piped.emplace_back("-");
+    const cli::run_result from_file = cli::run(kProgram, args);
+    ASSERT_EQ(from_file.status, 0);
+    EXPECT_EQ(from_file.err, "");
+    ASSERT_TRUE(from_file.out.starts_with(header(text, 2) + "#candidates\n"));
+    const cli::run_result from_pipe = cli::run(kProgram, piped, stdin_source::pipe(page_text));
+    EXPECT_EQ(from_pipe.out.substr(from_pipe.out.find("#candidates\n")),
+              from_file.out.substr(from_file.out.find("#candidates\n")));
+    const std::vector<std::string> lines = lines_without_scores(from_file.out);
+    for (const std::string& line : c.listed) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+    for (const std::string& term : c.absent) {
+      for (const std::string& line : lines) EXPECT_NE(line.substr(0, line.find('\t')), term);
+    }
   }
 }
 
@@ -174,11 +271,30 @@ TEST(CandidatesCli, IsAKeywordListForLeafcite) {
   const cli::run_result listed = cli::run(kProgram, {"2", "candidates", text.path});
   const std::string list = cli::write_file(text.dir, "candidates.txt", listed.out);
   const std::string bare =
-      cli::write_file(text.dir, "bare.txt", "beacon\ngallery\nbrass\nsignal\nlantern\nfog\n");
+      cli::write_file(text.dir, "bare.txt",
+                      "beacon\ngallery\nbrass brass\nsignal\nwick\nbrass\nlantern\ndim\nfog\n");
   const cli::run_result expected = cli::run(kLeafcite, {text.path, bare});
   ASSERT_EQ(expected.status, 0);
   ASSERT_NE(expected.out, "");
   expect_run(cli::run(kLeafcite, {text.path, list}), expected.out, "", 0);
+}
+
+// Under --unicode, is the report of the German sample a keyword list that
+// leafcite finds whole under the same rules: no keyword that never matches
+// or is not found, words with umlauts among the terms?
+TEST(CandidatesCli, UnicodeReportIsAKeywordListForLeafcite) {
+  const std::string sample = std::string(SAMPLES_DIR) + "/sternwarte.txt";
+  const cli::run_result listed =
+      cli::run(kProgram, {"--unicode", "--stop-words=german", "5", "candidates", sample});
+  ASSERT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.err, "");
+  EXPECT_NE(listed.out.find("\ng\xC3\xBCrtel\n"), std::string::npos);
+  const std::string list = cli::write_file(cli::scratch_dir(), "candidates.txt", listed.out);
+  const cli::run_result references =
+      cli::run(kLeafcite, {"--unicode", "--each-keyword", "--check-keywords", sample, list});
+  EXPECT_EQ(references.status, 0);
+  EXPECT_EQ(references.err, "");
+  EXPECT_NE(references.out.find("\ng\xC3\xBCrtel, "), std::string::npos);
 }
 
 // Does leafcite --each-keyword give every term of several words a
@@ -201,7 +317,7 @@ TEST(CandidatesCli, EveryMultiWordTermGetsALineFromLeafcite) {
     const std::string line = listed.out.substr(start, end - start);
     if (line.find(' ') != std::string::npos && line[0] != '#') terms.push_back(line);
   }
-  EXPECT_EQ(terms, (std::vector<std::string>{"table of contents", "page layout"}));
+  EXPECT_EQ(terms, (std::vector<std::string>{"page layout", "table of contents"}));
   for (const std::string& term : terms) {
     EXPECT_NE(references.out.find("\n" + term + ", "), std::string::npos) << term;
   }

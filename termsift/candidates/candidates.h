@@ -25,13 +25,19 @@ enum class candidates_read {
 // been read already (`lead` not empty), is first copied to an anonymous
 // temporary file. The text is cut by `rules`. With `keep_spellings` the
 // spellings with capitals are counted too.
+// The runs of `titles` (a PDF's outline titles) are candidates from one
+// occurrence on.
 candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
-                                      bool keep_spellings, term_counts& counts);
+                                      bool keep_spellings, term_counts& counts,
+                                      const std::vector<std::string>& titles = {});
 
 // Writes the report: the line "#candidates", one term per line, best
 // first, then an empty line. With `details` each term is followed by a tab
-// and its occurrences, pages, first and last page (counted from 1), score
-// and spelling, separated by tabs.
+// and its occurrences, pages, first and last page (counted from 1), the
+// probability that the ranking gives it, its spelling, the shares of its
+// occurrences set in a code font, bold, italic and larger than the body
+// (a PDF's typography; 0 for page text) and its occurrences in outline
+// titles, separated by tabs.
 void print_candidates(std::FILE* out, const std::vector<candidate>& terms, bool details);
 
 }  // namespace termsift

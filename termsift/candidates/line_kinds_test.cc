@@ -17,21 +17,9 @@ TEST(LineKinds, SectionNumbers) {
   }
 }
 
-TEST(LineKinds, RunningHeadKeyDropsDigitsCaseAndSpacing) {
-  const std::string a = "Chapter 2:  Floats and Captions   17";
-  const std::string b = "  chapter 10: floats and captions 231";
-  EXPECT_EQ(running_head_key(a, a.size()), running_head_key(b, b.size()));
-  EXPECT_NE(running_head_key(a, a.size()), running_head_key("Chapter 2: Floats", 17));
-  EXPECT_EQ(running_head_key("  17  ", 6), 0u);  // nothing left
-  const std::string long_line(101, 'x');
-  EXPECT_EQ(running_head_key(long_line, long_line.size()), 0u);
-  EXPECT_NE(running_head_key(long_line.substr(1), 100), 0u);
-}
-
 // The kinds of the lines of one document, read in order.
-std::vector<line_kind> kinds_of(const std::vector<std::string>& lines,
-                                const running_heads& heads = {}) {
-  line_classifier classifier(heads);
+std::vector<line_kind> kinds_of(const std::vector<std::string>& lines) {
+  line_classifier classifier;
   std::vector<line_kind> kinds;
   for (const std::string& line : lines) kinds.push_back(classifier.classify(line, line.size()));
   return kinds;
@@ -67,24 +55,6 @@ TEST(LineKinds, ContentsLinesAreFurniture) {
                                           "Dots . . . and more 4",
                                           "1.2 Getting patched versions . . . . 1"};
   EXPECT_EQ(kinds_of(lines), (std::vector<line_kind>{F, F, F, T, T, F, F}));
-}
-
-TEST(LineKinds, RunningHeadsAreLinesAtPageEdgesOfThreePages) {
-  const std::string head = "Chapter 2: Floats";
-  running_heads heads;
-  for (int page = 0; page < 3; ++page) {
-    const std::string line = head + " " + std::to_string(10 + page);
-    const std::uint64_t keys[4] = {running_head_key(line, line.size()), 0, 0,
-                                   running_head_key(line, line.size())};
-    heads.add_page(keys, 4);  // the same key twice on a page counts once
-  }
-  const std::string twice = "Chapter 3: Tables";
-  for (int page = 0; page < 2; ++page) {
-    const std::uint64_t keys[1] = {running_head_key(twice, twice.size())};
-    heads.add_page(keys, 1);
-  }
-  EXPECT_EQ(kinds_of({"Chapter 2: Floats 99", "chapter 2: floats", twice, "Floats"}, heads),
-            (std::vector<line_kind>{F, F, T, T}));
 }
 
 }  // namespace

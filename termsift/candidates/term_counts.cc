@@ -26,12 +26,32 @@ std::uint64_t mix(std::uint64_t h) {
   return h ^ (h >> 33);
 }
 
+// The word-table hashes of the stem keys of `counts`, by stem id.
+std::vector<std::uint64_t> stem_hashes(const term_counts& counts) {
+  std::vector<std::uint64_t> hashes(counts.stem_terms.size());
+  for (std::uint32_t stem = 0; stem < hashes.size(); ++stem) {
+    hashes[stem] = page_text::key_of(page_text::word_text(counts.stems, stem)).hash();
+  }
+  return hashes;
+}
+
+// The hash of the run of `stems` (`count` of them), from the hashes of
+// their keys.
+std::uint64_t hash_of_stems(const std::vector<std::uint64_t>& hashes, const std::uint32_t* stems,
+                            std::size_t count) {
+  std::uint64_t run[kMaxRunWords];
+  for (std::size_t i = 0; i < count; ++i) run[i] = hashes[stems[i]];
+  return run_hash(run, count);
+}
+
 // The second reading. The words of a line wait for its end, when its kind
 // is known; meanwhile their stems' slots and the filter blocks of their
 // runs are fetched.
 struct term_counting_sink {
   const run_filter& filter;
+  const page_text::byte_spans& heads;
   const term_rules& rules;
+  const run_hash_set* outline_runs;
   bool keep_spellings;
   term_counts& counts;
   line_classifier classifier;
@@ -45,12 +65,15 @@ struct term_counting_sink {
   std::vector<std::pair<std::string, std::size_t>> pending_spellings{};
   std::uint64_t page = 0;
   bool page_counted = false;
+  std::size_t next_head = 0;  // the first of `heads` that may begin at a later line
 
   void on_word(const raw_word& raw) {
     run_word word = make_run_word(raw, line_keys, buffer, rules);
     if (word.countable) {
       counts.stems.prefetch(word.key);
-      if (keep_spellings && has_capital(raw.spelling)) {
+      // A spelling other than the token: capitals, or a form that the
+      // Unicode rules normalise.
+      if (keep_spellings && raw.spelling != raw.token) {
         pending_spellings.emplace_back(raw.spelling, line.size());
       }
     }
@@ -66,8 +89,10 @@ struct term_counting_sink {
     if (line.size() >= kLongLine) count_line(line_kind::text);
   }
 
-  void on_line(std::string_view kept, std::size_t size) {
-    count_line(classifier.classify(kept, size));
+  void on_line_at(std::uint64_t offset, std::string_view kept, std::size_t size) {
+    const line_kind kind = classifier.classify(kept, size);
+    while (next_head < heads.size() && heads[next_head].first < offset) ++next_head;
+    count_line(kind, next_head < heads.size() && heads[next_head].first == offset);
   }
 
   void on_page_end() {
@@ -75,6 +100,10 @@ struct term_counting_sink {
     history.clear();
     ++page;
     page_counted = false;
+  }
+
+  bool in_outline(std::uint64_t hash) const {
+    return outline_runs != nullptr && outline_runs->contains(hash);
   }
 
   std::uint32_t intern(run_word& word) {
@@ -87,37 +116,34 @@ struct term_counting_sink {
     return stem;
   }
 
-  static bool has_capital(std::string_view spelling) {
-    return std::any_of(spelling.begin(), spelling.end(),
-                       [](char c) { return c >= 'A' && c <= 'Z'; });
-  }
-
   template <class Word>
   static void add_occurrence(term_figures& f, const Word* words, std::size_t count,
                              std::uint64_t page) {
+    // Page numbers past the 32-bit range stop at its end, as counts do.
+    const term_count at = static_cast<term_count>(std::min<std::uint64_t>(page, ~term_count{0}));
     if (f.occurrences == 0) {
-      f.first_page = page;
+      f.first_page = at;
       f.pages = 1;
-    } else if (f.last_page != page) {
-      ++f.pages;
+    } else if (f.last_page != at) {
+      count_one(f.pages);
     }
-    f.last_page = page;
-    ++f.occurrences;
+    f.last_page = at;
+    count_one(f.occurrences);
     line_kind kind = line_kind::text;
     bool digit = false;
     for (std::size_t i = 0; i < count; ++i) {
       kind = std::max(kind, words[i].kind);
       digit = digit || words[i].digit_cut;
     }
-    if (kind == line_kind::furniture) ++f.furniture;
-    if (kind == line_kind::heading) ++f.heading;
-    if (digit) ++f.digit_cut;
-    if (words[0].prose) ++f.prose;
+    if (kind == line_kind::furniture) count_one(f.furniture);
+    if (kind == line_kind::heading) count_one(f.heading);
+    if (digit) count_one(f.digit_cut);
+    if (words[0].prose) count_one(f.prose);
     if (words[0].capital) {
       if (words[0].sentence_start) {
-        ++f.capital_at_start;
+        count_one(f.capital_at_start);
       } else if (words[0].prose) {
-        ++f.capital_in_prose;
+        count_one(f.capital_in_prose);
       }
     }
   }
@@ -129,8 +155,7 @@ struct term_counting_sink {
       const std::uint32_t slot = counts.run_slots[i];
       if (slot == 0) {
         run_term run;
-        run.size = static_cast<std::uint32_t>(count);
-        run.hash = hash;
+        run.size = static_cast<std::uint8_t>(count);
         for (std::size_t k = 0; k < count; ++k) run.stems[k] = words[k].stem;
         counts.runs.push_back(run);
         counts.run_slots[i] = static_cast<std::uint32_t>(counts.runs.size());
@@ -138,7 +163,7 @@ struct term_counting_sink {
         return counts.runs.back();
       }
       run_term& run = counts.runs[slot - 1];
-      if (run.hash == hash && run.size == count &&
+      if (run.size == count &&
           std::equal(words, words + count, run.stems,
                      [](const run_link& w, std::uint32_t stem) { return w.stem == stem; })) {
         return run;
@@ -147,10 +172,13 @@ struct term_counting_sink {
   }
 
   void grow_runs() {
+    // The runs keep no hashes: they are made again from those of the stems.
+    const std::vector<std::uint64_t> hashes = stem_hashes(counts);
     term_counts::large_vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
     const std::uint64_t mask = slots.size() - 1;
     for (std::size_t r = 0; r < counts.runs.size(); ++r) {
-      std::uint64_t i = counts.runs[r].hash & mask;
+      const run_term& run = counts.runs[r];
+      std::uint64_t i = hash_of_stems(hashes, run.stems, run.size) & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
       slots[i] = static_cast<std::uint32_t>(r + 1);
     }
@@ -161,16 +189,17 @@ struct term_counting_sink {
     std::uint8_t form = 0;
     for (std::size_t k = 0; k < count; ++k)
       form = static_cast<std::uint8_t>(form | words[k].form << (2 * k));
-    if (run.first_form_count == 0 || run.first_form == form) {
+    // The occurrence is counted in the figures already: the first form
+    // needs nothing more.
+    if (run.figures.occurrences == 1 || run.first_form == form) {
       run.first_form = form;
-      ++run.first_form_count;
       return;
     }
     std::uint32_t* link = &run.more_forms;
     while (*link != 0) {
       run_form& other = counts.run_forms[*link - 1];
       if (other.form == form) {
-        ++other.count;
+        count_one(other.count);
         return;
       }
       link = &other.next;
@@ -186,7 +215,7 @@ struct term_counting_sink {
         history, word,
         [&] {
           stem_term& term = counts.stem_terms[word.stem];
-          ++term.forms[word.form];
+          count_one(term.forms[word.form]);
           if (word.stop) {
             counts.any_stop_word = true;
           } else {
@@ -199,12 +228,37 @@ struct term_counting_sink {
           const std::uint64_t hash = word.run_hashes[count - 2];
           const run_link* words = history.last(count);
           run_term& run = find_or_add_run(words, count, hash);
+          if (in_outline(hash)) run.figures.in_outline = true;
+          const term_count headings = run.figures.heading;
           add_occurrence(run.figures, words, count, page);
+          // Such an occurrence is counted whatever the filter says (see
+          // count_line); one that only begins on a heading line is not.
+          if (run.figures.heading != headings && words[count - 1].kind == line_kind::heading) {
+            run.figures.ends_on_heading = true;
+          }
           add_form(run, words, count);
         });
   }
 
-  void count_line(line_kind kind) {
+  // Counts the words of the line, of kind `kind`. The words of a running
+  // head count only as words of the text (for the window test); they are
+  // no occurrence of any term and end every run.
+  void count_line(line_kind kind, bool running_head = false) {
+    if (running_head) {
+      for (run_word& word : line) {
+        if (!word.countable) continue;
+        word.stem = intern(word);
+        ++counts.stem_terms[word.stem].forms[word.form];
+        page_counted = true;
+        if (word.stop) counts.any_stop_word = true;
+      }
+      ahead.clear();
+      history.clear();
+      pending_spellings.clear();
+      line.clear();
+      line_keys.clear();
+      return;
+    }
     bool prose = false;
     for (run_word& word : line) {
       if (!word.countable) continue;
@@ -216,7 +270,15 @@ struct term_counting_sink {
     // line: the stems' figures, then the slots of the runs that pass.
     for (run_word& word : line) {
       for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
-        if ((word.runs & 1u << k) == 0 || filter.count(word.run_hashes[k]) < 3) continue;
+        // A run passes when it may occur twice, and always when it ends on
+        // a heading line (it is a candidate then: is_run_candidate), so
+        // that which runs are candidates does not hang on the runs that
+        // share the filter's counters.
+        if ((word.runs & 1u << k) == 0) continue;
+        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2 &&
+            !in_outline(word.run_hashes[k])) {
+          continue;
+        }
         word.passing = static_cast<std::uint8_t>(word.passing | 1u << k);
         if (!counts.run_slots.empty()) {
           __builtin_prefetch(&counts.run_slots[word.run_hashes[k] & (counts.run_slots.size() - 1)]);
@@ -242,6 +304,18 @@ struct term_counting_sink {
 
 }  // namespace
 
+term_count first_form_count(const term_counts& counts, const run_term& run) {
+  std::uint64_t others = 0;
+  for (std::uint32_t link = run.more_forms; link != 0; link = counts.run_forms[link - 1].next) {
+    others += counts.run_forms[link - 1].count;
+  }
+  // Past the 32-bit range the counts stop, and the others may reach the
+  // occurrences.
+  return others < run.figures.occurrences
+             ? static_cast<term_count>(run.figures.occurrences - others)
+             : 0;
+}
+
 std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form) {
   const std::string_view key = page_text::word_text(counts.stems, stem);
   std::string token;
@@ -259,14 +333,18 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
   return h;
 }
 
-page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
-                                   bool keep_spellings, term_counts& counts, std::size_t block_size,
-                                   const term_rules& rules) {
-  term_counting_sink sink{.filter = filter,
-                          .rules = rules,
-                          .keep_spellings = keep_spellings,
-                          .counts = counts,
-                          .classifier = line_classifier(heads)};
+page_text::read_status count_terms(int fd, const run_filter& filter,
+                                   const page_text::byte_spans& heads, bool keep_spellings,
+                                   term_counts& counts, std::size_t block_size,
+                                   const term_rules& rules, const run_hash_set* outline_runs) {
+  term_counting_sink sink{
+      .filter = filter,
+      .heads = heads,
+      .rules = rules,
+      .outline_runs = outline_runs != nullptr && !outline_runs->empty() ? outline_runs : nullptr,
+      .keep_spellings = keep_spellings,
+      .counts = counts,
+      .classifier = line_classifier()};
   const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
   sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);
@@ -295,7 +373,7 @@ std::size_t find_run_index(const term_counts& counts, const std::uint32_t* stems
     const std::uint32_t slot = counts.run_slots[i];
     if (slot == 0) return 0;
     const run_term& run = counts.runs[slot - 1];
-    if (run.hash == hash && run.size == count && std::equal(stems, stems + count, run.stems)) {
+    if (run.size == count && std::equal(stems, stems + count, run.stems)) {
       return slot;
     }
   }

@@ -1,6 +1,6 @@
-// Term counting for the candidates report: every term of one word and every
-// run of two to four words that occurs three times or more, with the
-// figures that the ranking weighs.
+// Term counting for the candidates report: every term of one word, and every
+// run of two to four words that occurs twice or more or on a heading line,
+// with the figures that the ranking weighs.
 //
 // Terms. A term of one word is a word token of at least two bytes that is
 // not a stop word. A run is two to four tokens that stand next to each
@@ -11,11 +11,13 @@
 // stop word; a stop word may stand inside. A raw word whose token is
 // shorter than two bytes ends a run. Terms whose words have the same S-stems
 // (term_words.h) are one term, counted with all of its forms; a stop word
-// is its own stem and shares it with nothing else. A term is listed when it
-// occurs at least three times.
+// is its own stem and shares it with nothing else. A word is a candidate
+// when it occurs at all; a run when it occurs twice or more, or once on a
+// heading line. The lines of running heads (running_heads.h of the page-text
+// unit) are no occurrence of any term and end every run.
 //
-// The text is read twice. The first reading counts every run in a
-// run_filter and finds the running heads; the second counts the words
+// The text is read twice after the running heads are found. The first
+// reading counts every run in a run_filter; the second counts the words
 // exactly, classifies every line, and counts exactly the runs that the
 // filter lets through.
 #ifndef TERMSIFT_TERM_COUNTS_H_
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "chunked_vector.h"
@@ -32,6 +35,7 @@
 #include "line_kinds.h"
 #include "page_scan.h"
 #include "run_filter.h"
+#include "running_heads.h"
 #include "term_rules.h"
 #include "word_table.h"
 
@@ -39,45 +43,72 @@ namespace termsift {
 
 inline constexpr std::size_t kMaxRunWords = 4;
 
+// A count of a term's occurrences or pages, kept in 32 bits so that the
+// tables of millions of terms take half the memory: an occurrence takes at
+// least three bytes of text (a token of two and a white-space byte), so a
+// count is exact for every input below 12 GiB; beyond, it stops at the
+// largest value rather than wrap.
+using term_count = std::uint32_t;
+
+inline void count_one(term_count& n) { n += n != ~term_count{0} ? 1u : 0u; }
+
 // What the ranking weighs about a term. Pages are numbered from 0.
 struct term_figures {
-  std::uint64_t occurrences = 0;
-  std::uint64_t pages = 0;  // pages on which it occurs
-  std::uint64_t first_page = 0;
-  std::uint64_t last_page = 0;
-  std::uint64_t furniture = 0;  // occurrences with a word on a furniture line
-  std::uint64_t heading = 0;    // occurrences with a word on a heading line (and none on furniture)
+  term_count occurrences = 0;
+  term_count pages = 0;  // pages on which it occurs
+  term_count first_page = 0;
+  term_count last_page = 0;
+  term_count furniture = 0;  // occurrences with a word on a furniture line
+  term_count heading = 0;    // occurrences with a word on a heading line (and none on furniture)
   // Occurrences whose first word is capitalised: at a sentence start, and
   // elsewhere on a line that holds a stop word (running text).
-  std::uint64_t capital_at_start = 0;
-  std::uint64_t capital_in_prose = 0;
-  std::uint64_t digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
-  std::uint64_t prose = 0;      // occurrences on a line that holds a stop word (running text)
+  term_count capital_at_start = 0;
+  term_count capital_in_prose = 0;
+  term_count digit_cut = 0;  // occurrences with a word cut off from a digit ("10pt")
+  term_count prose = 0;      // occurrences on a line that holds a stop word (running text)
+  bool in_outline = false;   // (a run) it stands in a title of the PDF's outline
+  // (A run) an occurrence on a heading line ends on it: one that goes on
+  // from a heading line into the next is no heading run.
+  bool ends_on_heading = false;
 };
+
+// A run is a candidate when it occurs twice, or once on a heading line or
+// in an outline title; a word when it occurs at all.
+inline bool is_run_candidate(const term_figures& f) {
+  return f.occurrences >= 2 || f.ends_on_heading || (f.in_outline && f.occurrences > 0);
+}
+
+// The hashes of runs (run_hash), such as those of a PDF's outline titles.
+using run_hash_set = std::unordered_set<std::uint64_t>;
 
 // A term of one word: a stem, with its figures and the occurrences of each
 // of its forms.
 struct stem_term {
   term_figures figures;
-  std::uint64_t forms[3] = {};  // by plural_form
-  bool stop = false;            // a stop word, which is no term of its own
+  term_count forms[3] = {};  // by plural_form
+  bool stop = false;         // a stop word, which is no term of its own
 };
 
 // A run of several words, counted exactly. Its forms are told apart by the
 // plural forms of its words, two bits each, the first word lowest.
+// Its hash (run_hash) is not kept: the stems' hashes make it again. Its
+// first form is the form of its first occurrence; the other forms are in
+// run_forms, and the first form has the occurrences they do not. So it
+// takes 64 bytes, and a chunk of the runs table is two megabytes, one huge
+// page, exactly: the small fields go into the bytes that the figures leave
+// after their last flag.
 struct run_term {
-  std::uint32_t stems[kMaxRunWords] = {};
-  std::uint32_t size = 0;
-  std::uint64_t hash = 0;
-  term_figures figures;
-  std::uint64_t first_form_count = 0;
+  [[no_unique_address]] term_figures figures;
+  std::uint8_t size = 0;
   std::uint8_t first_form = 0;
   std::uint32_t more_forms = 0;  // index + 1 into run_forms, 0 for none
+  std::uint32_t stems[kMaxRunWords] = {};
 };
+static_assert(sizeof(run_term) == 64);
 
 struct run_form {
   std::uint8_t form = 0;
-  std::uint64_t count = 0;
+  term_count count = 0;
   std::uint32_t next = 0;  // index + 1 of the next form of the same run, 0 for none
 };
 
@@ -111,6 +142,9 @@ struct term_counts {
   bool any_stop_word = false;
 };
 
+// The occurrences of the first form of `run` (see run_term).
+term_count first_form_count(const term_counts& counts, const run_term& run);
+
 // The token that `stem` and `form` make (plural_form, two bits).
 std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t form);
 
@@ -118,19 +152,29 @@ std::string token_of(const term_counts& counts, std::uint32_t stem, std::uint8_t
 // in order.
 std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count);
 
-// The first reading: counts every run of `fd` in `filter` and the
-// running-head keys of every page in `heads`, the text cut by `rules`.
-page_text::read_status count_runs(int fd, run_filter& filter, running_heads& heads,
+// The first reading: counts every run of `fd` in `filter`, the text cut by
+// `rules`.
+page_text::read_status count_runs(int fd, run_filter& filter,
                                   std::size_t block_size = page_text::kBlockSize,
                                   const term_rules& rules = byte_term_rules());
 
 // The second reading of the same text: fills `counts` (which must be empty)
-// using the filter and running heads of the first, and the same `rules`.
+// using the filter of the first, the running heads `heads` (byte spans of
+// the text read, as find_running_heads gives them), and the same `rules`.
+// The runs of `outline_runs` (when given) are counted from one occurrence
+// on, as those on heading lines are.
 // With `keep_spellings` the spellings with a capital are counted too.
-page_text::read_status count_terms(int fd, const run_filter& filter, const running_heads& heads,
-                                   bool keep_spellings, term_counts& counts,
+page_text::read_status count_terms(int fd, const run_filter& filter,
+                                   const page_text::byte_spans& heads, bool keep_spellings,
+                                   term_counts& counts,
                                    std::size_t block_size = page_text::kBlockSize,
-                                   const term_rules& rules = byte_term_rules());
+                                   const term_rules& rules = byte_term_rules(),
+                                   const run_hash_set* outline_runs = nullptr);
+
+// The runs of the titles `titles`, each title a text of its own, cut by
+// `rules` as the page text is.
+run_hash_set runs_of_titles(const std::vector<std::string>& titles,
+                            const term_rules& rules = byte_term_rules());
 
 // The number of distinct counted words, "STOPWORD" among them: what the
 // window size is tested against, as for every report style.

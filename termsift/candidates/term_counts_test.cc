@@ -1,7 +1,9 @@
 #include "term_counts.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,19 +96,87 @@ TEST(TermCounts, FiguresCountPagesAndLines) {
       "Chapter 1: Floats\nfloat here\f"  // a running head on three pages
       "Chapter 1: Floats\n2.1 Float placement\nfloat in text, and Float again\f"
       "Chapter 1: Floats\n\f"
-      "See Float, 3pt float\n";
+      "See Float, 3pt float\nFloat placement . . . . 2\n";
   const term_counts counts = count_candidates_of(text);
   const term_figures f = figures_of(counts, "float");
-  EXPECT_EQ(f.occurrences, 9u);
-  EXPECT_EQ(f.pages, 4u);
+  // The running heads are no occurrence: page 3 holds none.
+  EXPECT_EQ(f.occurrences, 7u);
+  EXPECT_EQ(f.pages, 3u);
   EXPECT_EQ(f.first_page, 0u);
   EXPECT_EQ(f.last_page, 3u);
-  EXPECT_EQ(f.furniture, 3u);
+  EXPECT_EQ(f.furniture, 1u);  // the contents line
   EXPECT_EQ(f.heading, 1u);
   EXPECT_EQ(f.capital_in_prose, 1u);  // "Float again"; "See Float," has no stop word
-  EXPECT_EQ(f.capital_at_start, 3u);  // the line "2.1 Float ..." is no sentence start
+  EXPECT_EQ(f.capital_at_start, 0u);  // the line "2.1 Float ..." is no sentence start
   EXPECT_EQ(counts.page_count, 4u);
   EXPECT_EQ(figures_of(counts, "pt").digit_cut, 1u);
+  // A word of the running heads alone is a word of the text, but no term.
+  EXPECT_EQ(occurrences(counts, "chapter"), 0u);
+  const term_counts heads = count_candidates_of("Chapter\nab\fChapter\ncd\f");
+  EXPECT_EQ(occurrences(heads, "chapter"), 0u);
+  EXPECT_EQ(distinct_counted_words(heads), 3u);
+}
+
+// Runs are counted from two occurrences on, or from one on a heading line;
+// a run through a running head is none.
+TEST(TermCounts, RunsOccurTwiceOrOnAHeadingLine) {
+  const term_counts counts = count_candidates_of(
+      "2.1 Page layout\nthe page layout here\nthe wick tube\nand the wick tube\n"
+      "the lone pair here\f");
+  EXPECT_EQ(occurrences(counts, "page layout"), 2u);
+  EXPECT_EQ(figures_of(counts, "page layout").heading, 1u);
+  EXPECT_EQ(occurrences(counts, "wick tube"), 2u);
+  EXPECT_EQ(occurrences(counts, "lone pair"), 0u);
+  const term_counts heading = count_candidates_of("text first\n3.2 Margin notes\nand more\f");
+  EXPECT_EQ(occurrences(heading, "margin notes"), 1u);
+  // The runs of outline titles count from one occurrence on: "lone pair"
+  // stands in a title, "the wick" and "pair here" do not (a title's
+  // punctuation cuts its runs as the text's does).
+  const term_counts outlined =
+      count_candidates_of("the lone pair here, the wick\f", page_text::kBlockSize,
+                          {"3 Lone pairs", "Wick. Tube", "pair here"});
+  EXPECT_EQ(occurrences(outlined, "lone pair"), 1u);
+  EXPECT_TRUE(figures_of(outlined, "lone pair").in_outline);
+  EXPECT_TRUE(is_run_candidate(figures_of(outlined, "lone pair")));
+  EXPECT_EQ(occurrences(outlined, "pair here"), 1u);
+  EXPECT_EQ(occurrences(outlined, "the wick"), 0u);
+}
+
+// Which runs are candidates does not hang on what the filter lets through:
+// the same with a filter that has counted nothing, with the text's own, and
+// with one that lets every run through (the text counted into it twice). A
+// run that ends on a heading line is one from a single occurrence; one that
+// goes on from a heading line into the next is not.
+TEST(TermCounts, CandidateRunsDoNotHangOnTheFilter) {
+  const std::string text =
+      "text first\n3.2 Margin notes\nand more\n4.1 Page\nlayout rules\nwick tube\f";
+  auto candidate_runs = [&text](int fills) {
+    const page_text::testing::test_input input(text);
+    run_filter filter(text.size());
+    for (int i = 0; i < fills; ++i) {
+      EXPECT_EQ(count_runs(input.fd(), filter), page_text::read_status::ok);
+      ::lseek(input.fd(), 0, SEEK_SET);
+    }
+    term_counts counts;
+    EXPECT_EQ(count_terms(input.fd(), filter, page_text::byte_spans(), false, counts),
+              page_text::read_status::ok);
+    std::set<std::string> runs;
+    for (std::size_t r = 0; r < counts.runs.size(); ++r) {
+      const run_term& run = counts.runs[r];
+      if (!is_run_candidate(run.figures)) continue;
+      std::string words;
+      for (std::uint32_t k = 0; k < run.size; ++k) {
+        if (k > 0) words += ' ';
+        words += token_of(counts, run.stems[k], (run.first_form >> (2 * k)) & 3u);
+      }
+      runs.insert(words);
+    }
+    return runs;
+  };
+  const std::set<std::string> expected = {"margin notes"};
+  EXPECT_EQ(candidate_runs(0), expected);
+  EXPECT_EQ(candidate_runs(1), expected);
+  EXPECT_EQ(candidate_runs(2), expected);
 }
 
 TEST(TermCounts, LastPageWithoutCountedWordsIsNoPage) {

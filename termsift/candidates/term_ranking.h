@@ -1,21 +1,6 @@
-// The ranking of the candidates report: a score for every term, and the
-// best terms in order.
-//
-// A term's evidence is its occurrences outside page furniture, weighed by
-// how few pages hold it (count x ln(pages / pages holding it), as tf-idf),
-// and raised for occurrences on heading lines, for a capital in running
-// text, and for pages holding it more densely than chance would spread
-// its occurrences (residual idf). It is lowered for words cut from a digit
-// ("10pt"), for function words and number words, for words of two letters,
-// for adverbs and past participles ("-ly", "-ed"),
-// and, for a run of several words, by how much less often the run occurs
-// than the rarer of its end words. A word or run that nearly always stands
-// inside one longer run (in at least 80 % of its occurrences) is pushed far
-// down: the longer run is the term. Terms seldom on lines of running text
-// (a line holding a stop word), words nearly always on them, and code
-// tokens go down too. Words and runs are ranked apart and listed in turn:
-// the best 100 words, then a run after every word up to 250 runs, then a
-// run after every third word. See the manual page for the reasons.
+// The ranking of the candidates report: every candidate term (term_features.h)
+// by the probability that the model (term_model.h) gives it, the most likely
+// first, words and runs in one list.
 #ifndef TERMSIFT_TERM_RANKING_H_
 #define TERMSIFT_TERM_RANKING_H_
 
@@ -24,23 +9,29 @@
 #include <vector>
 
 #include "term_counts.h"
+#include "term_typography.h"
 
 namespace termsift {
 
 struct candidate {
   std::string text;  // the term in its most frequent form: tokens joined by single blanks
-  double score = 0;
+  double score = 0;  // the model's probability
+  double sum = 0;    // the model's log-odds, which orders the list
   term_figures figures;
   std::uint32_t stems[kMaxRunWords] = {};  // that form's words: stem ids
   std::uint8_t forms[kMaxRunWords] = {};   // and plural forms
   std::uint32_t size = 0;
   std::string spelling;  // filled by find_spellings
+  page_text::typographic_counts typography;
 };
 
 // The best `top` terms of `counts` (every term when there are fewer):
-// words and runs each by the highest score first and, among equal scores,
-// in byte order of `text`, taken from both rankings in turn.
-std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top);
+// the highest probability first and, among equal ones, in byte order of
+// `text`.
+// `typography` holds the typographic counts of a PDF's terms (none for page
+// text); each candidate gets its own.
+std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
+                                       const page_text::term_typography* typography = nullptr);
 
 // Sets the spelling of every term of `terms`: the spelling seen most often
 // of each of its words (on a tie the first in byte order), joined by single

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "term_features.h"
+#include "term_model.h"
 #include "test_terms.h"
 
 namespace termsift {
 namespace {
+
+// The tests of order below ask the fitted model (term_model_table.cc) what
+// any model of these features should answer; a refit that fails them
+// ranks plainly wrong.
 
 using testing::place_of;
 using testing::ranked_terms;
@@ -77,78 +83,11 @@ TEST(TermRanking, WordsOfARepeatedExampleGoDownWithIt) {
   EXPECT_NE(place_of(terms, "quick brown fox jumped"), -1);
 }
 
-TEST(TermRanking, CodeAndTextOutsideRunningTextGoDown) {
-  // The same counts on the same pages: "margin" in sentences, "offset" on
-  // lines without a stop word, "width=height" as code.
-  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
-    if (p % 5 != 0) return std::string();
-    return std::string("see: the margin.\noffset, width=height,");
-  }));
-  ASSERT_NE(place_of(terms, "width=height"), -1);
-  EXPECT_LT(place_of(terms, "margin"), place_of(terms, "offset"));
-  EXPECT_LT(place_of(terms, "offset"), place_of(terms, "width=height"));
-}
-
-TEST(TermRanking, RunsComeAfterTheFirstHundredWords) {
-  // 120 words of three occurrences each, cut apart by commas, and one run
-  // seen on eight pages.
-  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
-    std::string extra = p % 5 == 0 ? "page layout in the text\n" : "";
-    for (int w = 0; w < 120; ++w) {
-      if (w % 13 != p % 13) continue;
-      extra += 'k';
-      extra += static_cast<char>('a' + w % 26);
-      extra += static_cast<char>('a' + w / 26);
-      extra += ", ";
-    }
-    return extra;
-  }));
-  const auto first_run = std::find_if(terms.begin(), terms.end(), [](const std::string& term) {
-    return term.find(' ') != std::string::npos;
-  });
-  EXPECT_EQ(first_run - terms.begin(), 100);
-  EXPECT_NE(place_of(terms, "page layout"), -1);
-  EXPECT_GT(terms.size(), 120u);
-}
-
 TEST(TermRanking, NumberWordsAndFunctionWordsGoDown) {
   const std::vector<std::string> terms =
       ranked_terms(book(40, [](int p) { return p % 5 == 0 ? "three whereas caption " : ""; }));
   EXPECT_LT(place_of(terms, "caption"), place_of(terms, "three"));
   EXPECT_LT(place_of(terms, "caption"), place_of(terms, "whereas"));
-}
-
-TEST(TermRanking, AdverbsAndParticiplesGoDown) {
-  // The same counts on the same pages, each word on its own line in
-  // running text.
-  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
-    return p % 5 == 0 ? std::string("the caption.\nthe specified.\nthe manually.") : std::string();
-  }));
-  ASSERT_NE(place_of(terms, "manually"), -1);
-  EXPECT_LT(place_of(terms, "caption"), place_of(terms, "specified"));
-  EXPECT_LT(place_of(terms, "specified"), place_of(terms, "manually"));
-}
-
-TEST(TermRanking, RunningHeadsGiveNoEvidence) {
-  // "floats" stands only in the running head of pages 10 to 19.
-  const std::vector<std::string> terms =
-      ranked_terms(book(40, [](int p) { return p % 5 == 0 ? "caption " : ""; }));
-  std::string text;
-  for (int p = 0; p < 40; ++p) {
-    text += (p >= 10 && p < 20 ? "Chapter 2: Floats\n" : "") + page(p, p % 5 == 0 ? "caption" : "");
-  }
-  const std::vector<std::string> with_heads = ranked_terms(text);
-  ASSERT_NE(place_of(with_heads, "floats"), -1);
-  EXPECT_LT(place_of(with_heads, "caption"), place_of(with_heads, "floats"));
-  EXPECT_EQ(place_of(terms, "floats"), -1);
-}
-
-TEST(TermRanking, HeadingsRaiseTheirWords) {
-  const std::vector<std::string> terms = ranked_terms(book(40, [](int p) {
-    if (p == 8) return std::string("2.4 Captions\n");
-    return p % 8 == 0 ? std::string("caption and figure ") : std::string();
-  }));
-  EXPECT_LT(place_of(terms, "caption"), place_of(terms, "figure"));
 }
 
 TEST(TermRanking, TermsOfSeveralWordsAreListed) {
@@ -159,13 +98,77 @@ TEST(TermRanking, TermsOfSeveralWordsAreListed) {
   EXPECT_EQ(place_of(terms, "of contents"), -1);
 }
 
-TEST(TermRanking, EqualScoresInByteOrderAndTopCaps) {
-  const std::string text = book(40, [](int p) { return p % 8 == 0 ? "beta alpha " : ""; });
-  const std::vector<std::string> terms = ranked_terms(text);
-  ASSERT_NE(place_of(terms, "alpha"), -1);
-  EXPECT_EQ(place_of(terms, "beta"), place_of(terms, "alpha") + 1);
+TEST(TermRanking, TheListGoesByTheModelThenByBytesAndTopCutsIt) {
+  const std::string text = book(40, [](int p) {
+    std::string extra = p % 8 == 0 ? "beta alpha " : "";
+    if (p == 3) extra += "2.1 Page layout\nthe page layout ";
+    return extra;
+  });
+  const term_counts counts = testing::count_candidates_of(text);
+  const std::vector<candidate> terms = rank_candidates(counts, 100000);
+  const term_features features(counts);
+  ASSERT_EQ(terms.size(), features.terms().size());
+  for (std::size_t i = 1; i < terms.size(); ++i) {
+    const candidate& a = terms[i - 1];
+    const candidate& b = terms[i];
+    EXPECT_TRUE(a.sum > b.sum || (a.sum == b.sum && a.text < b.text)) << a.text << " " << b.text;
+  }
+  // alpha and beta have the same figures and features but their bytes.
+  const std::vector<std::string> texts = ranked_terms(text, 100000);
+  ASSERT_NE(place_of(texts, "alpha"), -1);
+  EXPECT_EQ(place_of(texts, "beta"), place_of(texts, "alpha") + 1);
+  for (const candidate& term : terms) {
+    EXPECT_GT(term.score, 0.0);
+    EXPECT_LT(term.score, 1.0);
+  }
   EXPECT_EQ(ranked_terms(text, 1).size(), 1u);
-  EXPECT_EQ(ranked_terms(text, 2), std::vector<std::string>(terms.begin(), terms.begin() + 2));
+  EXPECT_EQ(ranked_terms(text, 7), std::vector<std::string>(texts.begin(), texts.begin() + 7));
+}
+
+TEST(TermRanking, EveryWordIsACandidateRunsTwiceOrOnAHeading) {
+  const std::vector<std::string> terms = ranked_terms(
+      "2.1 Margin notes\nthe wick tube\nand the wick tube\nthe lone pair\nChapter heads\f"
+      "a page\nChapter heads\f");
+  for (const char* term : {"margin notes", "wick tube", "lone", "pair", "margin", "page"}) {
+    EXPECT_NE(place_of(terms, term), -1) << term;
+  }
+  EXPECT_EQ(place_of(terms, "lone pair"), -1);
+  // Running heads make no candidate.
+  EXPECT_EQ(place_of(terms, "chapter"), -1);
+  EXPECT_EQ(place_of(terms, "chapter heads"), -1);
+}
+
+// The trees of a model table: a walk to a leaf in each, their sum, and the
+// offset of runs.
+TEST(TermModel, SumsTheLeavesOfEveryTreeAndLiftsRuns) {
+  const model_node nodes[] = {
+      {1, 1, 2, 1.5},                                   // tree 0: occurrences at most 1.5?
+      {0, 1, 1, -1.0},                                  //   yes: a leaf
+      {4, 3, 4, 0.25},                                  //   no: idf at most 0.25?
+      {0, 3, 3, 2.0},  {0, 4, 4, 3.0}, {0, 0, 0, 0.5},  // tree 1: one leaf
+  };
+  const model_tree trees[] = {{0, 2}, {5, 0}};
+  const model_table model = {nodes, trees, 2, 0.1, 0.7};
+  feature_vector v{};
+  v[0] = 1;
+  v[1] = 1.5;
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 - 1.0 + 0.5);
+  v[1] = 2;
+  v[4] = 0.25;
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 + 2.0 + 0.5);
+  v[4] = 0.3;
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 + 3.0 + 0.5);
+  v[0] = 2;  // a run of two words
+  EXPECT_DOUBLE_EQ(model_sum(model, v), 0.1 + 3.0 + 0.5 + 0.7);
+  // Many at once give the same sums.
+  std::vector<feature_vector> many(70, v);
+  many[3][1] = 1.0;
+  std::vector<double> sums(many.size());
+  model_sums(model, many, sums);
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    EXPECT_DOUBLE_EQ(sums[i], model_sum(model, many[i])) << i;
+  }
+  EXPECT_EQ(kFeatureNames.size(), kFeatureCount);
 }
 
 TEST(TermRanking, SpellingsAreTheMostFrequentOfEachWord) {

@@ -16,8 +16,17 @@ term_rules make_term_rules(std::span<const unsigned char> split_bytes,
   return rules;
 }
 
+term_rules make_term_rules(const page_text::word_rules& rules,
+                           const std::vector<std::string>* stop_words) {
+  if (!rules.unicode) return make_term_rules(rules.split_bytes, stop_words);
+  term_rules unicode = make_term_rules(rules.unicode_split.ascii, stop_words);
+  unicode.unicode = true;
+  unicode.unicode_split = rules.unicode_split;
+  return unicode;
+}
+
 const term_rules& byte_term_rules() {
-  static const term_rules rules = make_term_rules({}, nullptr);
+  static const term_rules rules = make_term_rules(std::span<const unsigned char>(), nullptr);
   return rules;
 }
 

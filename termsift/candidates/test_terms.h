@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "running_heads.h"
 #include "term_counts.h"
 #include "term_ranking.h"
 #include "test_input.h"
@@ -15,21 +17,27 @@
 namespace termsift::testing {
 
 // Counts `text` as count_candidate_terms does, reading it in blocks of
-// `block_size` bytes.
+// `block_size` bytes, with the outline titles `titles`.
 inline term_counts count_candidates_of(const std::string& text,
-                                       std::size_t block_size = page_text::kBlockSize) {
+                                       std::size_t block_size = page_text::kBlockSize,
+                                       const std::vector<std::string>& titles = {}) {
   const page_text::testing::test_input input(text);
+  page_text::byte_spans heads;
+  page_text::find_running_heads(input.fd(), {}, heads, block_size);
+  ::lseek(input.fd(), 0, SEEK_SET);
   run_filter filter(text.size());
-  running_heads heads;
-  count_runs(input.fd(), filter, heads, block_size);
+  count_runs(input.fd(), filter, block_size);
   ::lseek(input.fd(), 0, SEEK_SET);
   term_counts counts;
-  count_terms(input.fd(), filter, heads, true, counts, block_size);
+  const run_hash_set outline_runs = runs_of_titles(titles);
+  count_terms(input.fd(), filter, heads, true, counts, block_size, byte_term_rules(),
+              &outline_runs);
   return counts;
 }
 
-// The listed terms of `text`, best first.
-inline std::vector<std::string> ranked_terms(const std::string& text, std::uint64_t top = 1000) {
+// The listed terms of `text`, best first: every candidate, or the best `top`.
+inline std::vector<std::string> ranked_terms(const std::string& text,
+                                             std::uint64_t top = UINT64_MAX) {
   std::vector<std::string> texts;
   for (const candidate& term : rank_candidates(count_candidates_of(text), top)) {
     texts.push_back(term.text);

@@ -120,6 +120,52 @@ TEST_F(PdfInput, EveryNumberOfJobsGivesTheSameOutput) {
   }
 }
 
+// The fields of the --details line of `term` in a candidates report, or
+// nothing when the term is not listed.
+std::vector<std::string> details_of(const std::string& report, const std::string& term) {
+  const std::size_t at = report.find("\n" + term + "\t");
+  if (at == std::string::npos) return {};
+  const std::string line = report.substr(at + 1, report.find('\n', at + 1) - at - 1);
+  std::vector<std::string> fields;
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+// Does the candidates report read a PDF's typography, the same on every
+// number of jobs, where its page text alone has none?
+TEST_F(PdfInput, CandidatesReadTheTypographyOfThePdf) {
+  const pdf_fixture::document& styled = variant({"--typography"}, "typography");
+  const run_result from_text = run(kTermsift, {"--details", "2", "candidates", styled.text});
+  const run_result from_pdf = run(kTermsift, {"--details", "2", "candidates", styled.pdf});
+  ASSERT_EQ(from_text.status, 0);
+  ASSERT_EQ(from_pdf.status, 0);
+  // term, occurrences, pages, first, last, probability, spelling, then the
+  // shares in a code font, bold, italic and larger, and outline titles.
+  const struct {
+    std::string term;
+    std::size_t field;  // the share that the PDF sets
+  } cases[] = {{"grease", 7}, {"depot", 8}, {"candle", 9}, {"fog signal", 10}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> text_fields = details_of(from_text.out, c.term);
+    const std::vector<std::string> pdf_fields = details_of(from_pdf.out, c.term);
+    ASSERT_EQ(text_fields.size(), 12u) << c.term << "\n" << from_text.out;
+    ASSERT_EQ(pdf_fields.size(), 12u) << c.term << "\n" << from_pdf.out;
+    for (std::size_t f = 7; f < 12; ++f) EXPECT_EQ(text_fields[f], f < 11 ? "0.00" : "0") << c.term;
+    EXPECT_NE(pdf_fields[c.field], "0.00") << c.term;
+    // The counts of the page text are the same.
+    for (std::size_t f = 1; f < 5; ++f) EXPECT_EQ(pdf_fields[f], text_fields[f]) << c.term;
+  }
+  EXPECT_EQ(details_of(from_pdf.out, "fog signal")[11], "1");  // a bookmark's title
+  for (const std::string jobs : {"--jobs=1", "--jobs=3"}) {
+    expect_run(run(kTermsift, {jobs, "--details", "2", "candidates", styled.pdf}), from_pdf.out,
+               from_pdf.err, 0, jobs);
+  }
+}
+
 // Does leafcite cite the pages of a PDF under the PDF's own labels, the same
 // lines as from the page text and the data file, and does a third argument
 // take the place of those labels?
