@@ -22,6 +22,10 @@
 //       the token of a finished raw word, lower-cased; may be empty.
 //   void on_formfeed();
 //       called after the word in front of a formfeed has been reported.
+//   void on_line_end();   (optional, with kEveryWord)
+//       called after the word in front of a line end (a line feed, a
+//       carriage return, or CR LF as one) has been reported; a formfeed
+//       calls on_formfeed alone.
 //   void on_block(char* data, std::size_t size);   (optional)
 //       every block as read, before it is cut into words; the sink may
 //       rewrite its bytes in place (turn them into blanks, for example).
@@ -177,6 +181,9 @@ void scan_every_word_block(const char* data, std::size_t n, const std::uint64_t*
       } else if (data[pos] == '\n') {
         ++pos;
       }
+      if constexpr (requires { sink.on_line_end(); }) sink.on_line_end();
+    } else if (c == '\n') {
+      if constexpr (requires { sink.on_line_end(); }) sink.on_line_end();
     }
   }
 }

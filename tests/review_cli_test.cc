@@ -105,8 +105,10 @@ TEST(ReviewPage, RowsFollowTheListUnderTheIndexOptions) {
   EXPECT_NE(keys[0], keys[2]);
 }
 
-// Are a row's locators those that --index writes after the heading, where
-// a page has an empty label too (here the first, before the roman pages)?
+// Are a row's locators those that the options of --index write after the
+// heading (all of them: --locators, which chooses among them, is left out),
+// where a page has an empty label too (here the first, before the roman
+// pages)?
 TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
   const std::string dir = cli::scratch_dir();
   const std::string text = cli::write_file(dir, "text.txt", kText);
@@ -116,7 +118,10 @@ TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
                       "NumberOfPages: 4\nPageLabelNewIndex: 1\nPageLabelStart: 1\n"
                       "PageLabelNumStyle: NoNumber\nPageLabelNewIndex: 2\nPageLabelStart: 1\n"
                       "PageLabelNumStyle: LowercaseRomanNumerals\n");
-  const run_result index = run(kLeafcite, {"--index", text, keywords, data});
+  const run_result index =
+      run(kLeafcite, {"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+                      "--check-keywords", "--fold-plurals", "--display-case", "--terms-only",
+                      "--subentries", text, keywords, data});
   EXPECT_EQ(index.out, "entry, ii, iii\nlamp, , ii\nroom, , ii\n\n");
   const std::string rows =
       page_data(run(kLeafcite, {"--index", "--format=html", text, keywords, data}).out);
