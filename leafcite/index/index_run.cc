@@ -121,16 +121,7 @@ index_run_status run_index(const index_input& input, const keyword_list& keyword
   if (input.check_page_count) check_page_count(text_pages, labels);
   const page_naming naming{labels, page_labels_valid, page_labels_valid ? label_count(labels) : 0};
   if (o.locators != 0) {
-    // A PDF where nothing stands out is weighed as page text.
-    page_text::term_typography typography;
-    if (input.typography != nullptr) typography = {*input.typography, o.rules};
-    const bool typographic = !typography.empty();
-    const locator_context context{result.page_words, result.page_shapes,
-                                  typographic ? &typography : nullptr};
-    for (index_entry& entry : entries) {
-      choose_locators(entry, context, o.locators, naming, o.range_length,
-                      typographic ? kLocatorPdfModel : kLocatorModel);
-    }
+    choose_locators(entries, result, input.typography, o.rules, o.locators, naming, o.range_length);
   }
   status.written = write_index(out, entries, naming, o.range_length, o.format);
   if (status.written && o.check_keywords) {

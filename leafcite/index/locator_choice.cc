@@ -85,4 +85,19 @@ void choose_locators(index_entry& entry, const locator_context& context, std::ui
   entry = std::move(kept);
 }
 
+void choose_locators(std::vector<index_entry>& entries, const index_scan_result& result,
+                     const page_text::document_typography* typography,
+                     const page_text::word_rules& rules, std::uint64_t count,
+                     const page_naming& naming, std::uint64_t range_length) {
+  page_text::term_typography styled;
+  if (typography != nullptr) styled = {*typography, rules};
+  const bool typographic = !styled.empty();
+  const locator_context context{result.page_words, result.page_shapes,
+                                typographic ? &styled : nullptr};
+  for (index_entry& entry : entries) {
+    choose_locators(entry, context, count, naming, range_length,
+                    typographic ? kLocatorPdfModel : kLocatorModel);
+  }
+}
+
 }  // namespace leafcite

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "index_formats.h"
+#include "index_scanner.h"
 #include "locator_features.h"
 #include "locator_model.h"
 #include "locator_ranges.h"
@@ -31,6 +32,15 @@ std::vector<double> locator_weights(const index_entry& entry, const locator_cont
 void choose_locators(index_entry& entry, const locator_context& context, std::uint64_t count,
                      const page_naming& naming, std::uint64_t range_length,
                      const locator_model& model = kLocatorModel);
+
+// Cuts the pages of every entry of `entries`, found by the scan `result`
+// (with page evidence), to at most `count` locators: a PDF where some words
+// stand out (`typography`) is weighed by the model of its typography, page
+// text and any other PDF by the page-text model.
+void choose_locators(std::vector<index_entry>& entries, const index_scan_result& result,
+                     const page_text::document_typography* typography,
+                     const page_text::word_rules& rules, std::uint64_t count,
+                     const page_naming& naming, std::uint64_t range_length);
 
 }  // namespace leafcite
 
