@@ -1,6 +1,7 @@
 # Shared by the benchmark scripts: the project root and build directory,
 # messages, and the check for the tools they need. Sourced with SCRIPT set
-# to the script's name (for messages); sets root, build, data and jobs.
+# to the script's name (for messages); sets root, build, data and jobs,
+# and gives choose_book to pick the book of a benchmark.
 
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,4 +29,28 @@ require_tools() {
     fail "missing:$missing; install with: apt-get install -y$missing" \
       "(or: sh scripts/install-deps.sh$missing)"
   fi
+}
+
+# Sets book to the first argument when there is one, else to the manual
+# NAME.pdf of Debian's texlive-pictures-doc package, fetched with
+# `apt-get download` and unpacked with `dpkg-deb -x` into BENCH_BOOK_DIR
+# (default ~/.cache/termsift-bench) when missing:
+#   choose_book NAME "$@"
+choose_book() {
+  name=$1
+  shift
+  if [ $# -ge 1 ]; then
+    book=$1
+    [ -r "$book" ] || fail "cannot read $book"
+    return
+  fi
+  book_dir=${BENCH_BOOK_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/termsift-bench}
+  book=$book_dir/usr/share/doc/texlive-doc/latex/$name/$name.pdf
+  [ -f "$book" ] && return
+  say "== fetching texlive-pictures-doc into $book_dir"
+  mkdir -p "$book_dir"
+  (cd "$book_dir" && apt-get download texlive-pictures-doc >/dev/null) ||
+    fail "apt-get download texlive-pictures-doc failed (apt-get update first?)"
+  dpkg-deb -x "$book_dir"/texlive-pictures-doc_*.deb "$book_dir"
+  rm -f "$book_dir"/texlive-pictures-doc_*.deb
 }

@@ -32,26 +32,12 @@ set -eu
 SCRIPT=bench/pdf_book.sh
 . "$(dirname "$0")/common.sh"
 runs=${BENCH_RUNS:-10}
-book_dir=${BENCH_BOOK_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/termsift-bench}
 
 require_tools hyperfine pdftotext
 
 # ---- the book ----------------------------------------------------------------
 
-if [ $# -ge 1 ]; then
-  book=$1
-  [ -r "$book" ] || fail "cannot read $book"
-else
-  book=$book_dir/usr/share/doc/texlive-doc/latex/genealogytree/genealogytree.pdf
-  if [ ! -f "$book" ]; then
-    say "== fetching texlive-pictures-doc into $book_dir"
-    mkdir -p "$book_dir"
-    (cd "$book_dir" && apt-get download texlive-pictures-doc >/dev/null) ||
-      fail "apt-get download texlive-pictures-doc failed (apt-get update first?)"
-    dpkg-deb -x "$book_dir"/texlive-pictures-doc_*.deb "$book_dir"
-    rm -f "$book_dir"/texlive-pictures-doc_*.deb
-  fi
-fi
+choose_book genealogytree "$@"
 
 # ---- build -------------------------------------------------------------------
 

@@ -34,7 +34,6 @@ set -eu
 SCRIPT=bench/review_page.sh
 . "$(dirname "$0")/common.sh"
 runs=${BENCH_RUNS:-10}
-book_dir=${BENCH_BOOK_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/termsift-bench}
 
 require_tools hyperfine chromium chromedriver
 
@@ -47,20 +46,7 @@ for candidate in python3 /usr/bin/python3; do
 done
 [ -n "$python" ] || fail "missing: python3-selenium; install with: apt-get install -y python3-selenium"
 
-if [ $# -ge 1 ]; then
-  book=$1
-  [ -r "$book" ] || fail "cannot read $book"
-else
-  book=$book_dir/usr/share/doc/texlive-doc/latex/pgfplots/pgfplots.pdf
-  if [ ! -f "$book" ]; then
-    say "== fetching texlive-pictures-doc into $book_dir"
-    mkdir -p "$book_dir"
-    (cd "$book_dir" && apt-get download texlive-pictures-doc >/dev/null) ||
-      fail "apt-get download texlive-pictures-doc failed (apt-get update first?)"
-    dpkg-deb -x "$book_dir"/texlive-pictures-doc_*.deb "$book_dir"
-    rm -f "$book_dir"/texlive-pictures-doc_*.deb
-  fi
-fi
+choose_book pgfplots "$@"
 
 say "== building (Release) in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTERMSIFT_BUILD_TESTS=OFF >/dev/null

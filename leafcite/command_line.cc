@@ -15,7 +15,7 @@ namespace {
 
 using page_text::option_value;
 
-constexpr std::array<page_text::known_option, 18> kKnownOptions = {{
+constexpr std::array<page_text::known_option, 19> kKnownOptions = {{
     {"help", option_value::none},
     {"version", option_value::none},
     {"unicode", option_value::none},
@@ -30,6 +30,7 @@ constexpr std::array<page_text::known_option, 18> kKnownOptions = {{
     {"display-case", option_value::none},
     {"terms-only", option_value::none},
     {"subentries", option_value::none},
+    {"locators", option_value::required},
     {"format", option_value::required},
     {"index", option_value::none},
     {"labels", option_value::none},
@@ -37,6 +38,7 @@ constexpr std::array<page_text::known_option, 18> kKnownOptions = {{
 }};
 
 constexpr std::uint64_t kDefaultRangeLength = 3;
+constexpr std::uint64_t kIndexLocators = 5;
 
 }  // namespace
 
@@ -56,6 +58,7 @@ const std::string_view kOptionHelp =
     "      --display-case         write headings as the text spells them most often\n"
     "      --terms-only           a line for each keyword line, none for other runs\n"
     "      --subentries           put a keyword line under the keyword line it begins with\n"
+    "      --locators=N           cite at most N pages or ranges per entry, the weightiest\n"
     "      --format=FORMAT        plain (the default), tsv, idx (makeindex) or html (review)\n"
     "      --index                --ranges and every option from --skip-running-heads on\n"
     "      --labels               print each page's number, a tab and its label\n"
@@ -65,7 +68,8 @@ const std::string_view kVersionLine = "leafcite 1.0\n";
 
 bool needs_index_scan(const options& o) {
   return !o.skip_pages.empty() || o.skip_running_heads || o.each_keyword || o.stop_at_punctuation ||
-         o.check_keywords || o.fold_plurals || o.display_case || o.terms_only || o.subentries;
+         o.check_keywords || o.fold_plurals || o.display_case || o.terms_only || o.subentries ||
+         o.locators != 0;
 }
 
 bool needs_index_output(const options& o) {
@@ -143,8 +147,17 @@ command_line read_command_line(std::span<const std::string_view> args) {
       o.terms_only = true;
     } else if (use.name == "subentries") {
       o.subentries = true;
+    } else if (use.name == "locators") {
+      const auto n =
+          page_text::parse_count(value, 1, std::numeric_limits<unsigned long long>::max());
+      if (!n) {
+        line.fault = "invalid locator count: " + std::string(value);
+        return line;
+      }
+      o.locators = *n;
     } else if (use.name == "index") {
       index = true;
+      o.locators = kIndexLocators;
     } else if (use.name == "labels") {
       o.labels = true;
     } else if (use.name == "jobs") {

@@ -34,6 +34,8 @@ struct options {
   bool display_case = false;         // --display-case
   bool terms_only = false;           // --terms-only: keyword lines only, no runs
   bool subentries = false;           // --subentries: lines of several words under their first
+  // --locators=N: at most this many locators per entry; 0 for all.
+  std::uint64_t locators = 0;
   // --labels: the page labels of one PDF or data file.
   bool labels = false;
   // --jobs=N: threads for extracting the text of a PDF; 0 when not given,
@@ -59,7 +61,8 @@ bool needs_index_output(const options& options);
 // taken in order, a later one overriding an earlier; --help and --version end the reading where
 // they stand. --index stands for --ranges --skip-running-heads --each-keyword
 // --stop-at-punctuation --check-keywords --fold-plurals --display-case
-// --terms-only --subentries, where a --ranges=N given anywhere keeps its N.
+// --terms-only --subentries --locators=5, where a --ranges=N given anywhere
+// keeps its N and a --locators=N after it sets another count.
 using command_line = page_text::command_line<leafcite::options>;
 
 // Reads the arguments after the program name with the common options layer

@@ -110,8 +110,9 @@ std::optional<int> read_labels(const std::string& name, leafcite::page_labels& l
 
 // Opens the page text file `name` into `input`: page text as it stands, or
 // a PDF, whose page text is made first, with its labels when `with_labels`
-// and its typography (for the outline) when `with_typography`; the exit
-// status when the run ends there, or nothing.
+// and its typography when `with_typography` (for the outline of the review
+// page, and for --locators); the exit status when the run ends there, or
+// nothing.
 std::optional<int> open_text(const std::string& name, bool with_labels, bool with_typography,
                              unsigned jobs, page_text::unique_fd& file,
                              page_text::page_input& input) {
@@ -145,7 +146,8 @@ std::optional<int> index_text(const page_text::page_input& input, const std::str
                               const leafcite::options& options, const leafcite::page_labels& labels,
                               bool page_labels_valid, bool check_page_count,
                               const leafcite::ordered_keywords& ordered) {
-  const leafcite::index_input in{input.fd, input.lead, check_page_count};
+  const leafcite::index_input in{input.fd, input.lead, check_page_count,
+                                 input.is_pdf ? &input.typography : nullptr};
   const leafcite::index_run_status status =
       options.format == leafcite::output_format::html
           ? leafcite::run_review(
@@ -213,7 +215,8 @@ int run(const std::vector<std::string_view>& arguments) {
   page_text::page_input input;
   const unsigned jobs = line.options.jobs != 0 ? line.options.jobs : page_text::usable_processors();
   if (const std::optional<int> failed =
-          open_text(args[0], args.size() == 2, review, jobs, text_file, input)) {
+          open_text(args[0], args.size() == 2, review || line.options.locators != 0, jobs,
+                    text_file, input)) {
     return *failed;
   }
   if (input.is_pdf && args.size() == 2) {

@@ -234,6 +234,9 @@ struct unicode_token_sink {
     inner.on_word(t.text);
   }
   void on_formfeed() { inner.on_formfeed(); }
+  void on_line_end() {
+    if constexpr (requires { inner.on_line_end(); }) inner.on_line_end();
+  }
 };
 
 // A sink that wants, under the Unicode rules, each token as the text

@@ -7,4 +7,5 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh poppler-utils qpdf groff-base texlive-binaries chromium chromium-driver python3-selenium
-cmake --workflow --preset default
+# The browser test's tools are installed now: it runs, never skips.
+TERMSIFT_BROWSER_TEST=required cmake --workflow --preset default

@@ -119,14 +119,16 @@ TEST(IndexOptions, HelpListsEveryOption) {
 
 TEST(IndexOptions, PlainOutputOfThePlainScanIsUnchanged) {
   // The options that change nothing on the lighthouse give the plain bytes.
-  for (const std::vector<std::string>& options :
-       std::vector<std::vector<std::string>>{{"--format=plain"},
-                                             {"--check-keywords"},
-                                             {"--skip-running-heads"},
-                                             {"--skip-pages=100"},
-                                             {"--each-keyword"},
-                                             {"--ranges=3"},
-                                             {"--fold-plurals", "--display-case"}}) {
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+           {"--format=plain"},
+           {"--check-keywords"},
+           {"--skip-running-heads"},
+           {"--skip-pages=100"},
+           {"--each-keyword"},
+           {"--ranges=3"},
+           {"--fold-plurals", "--display-case"},
+           {"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+            "--check-keywords", "--fold-plurals", "--display-case"}}) {
     expect_cases({{options, fixture::kPageText, fixture::kKeywords, "", fixture::kReferences}});
   }
 }
@@ -173,8 +175,6 @@ TEST(IndexOptions, Ranges) {
        "",
        "index, 1\xE2\x80\x93"
        "5, 7\n\n"},
-      {{"--ranges=6", "--index"}, kIndexPages, "index", "", "index, 1, 2, 3, 4, 5, 7\n\n"},
-      {{"--index", "--ranges=6"}, kIndexPages, "index", "", "index, 1, 2, 3, 4, 5, 7\n\n"},
       // Labels: the cover's empty label, roman, arabic, a prefix; a range
       // ends where the label ranges change.
       {{"--ranges=2"},
@@ -658,7 +658,9 @@ TEST(IndexOptions, IndexIsTheRecommendedSet) {
        "",
        "care, 2, 3, 5\ncare lantern latex, 4\nlantern, 3\nlantern latex, 5\nlatex, 3\ntube, 5\n"
        "wick tube, 2, 3\n\n"},
-      {{"--index", "--skip-pages=1"},
+      {{"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+        "--check-keywords", "--fold-plurals", "--display-case", "--terms-only", "--subentries",
+        "--skip-pages=1"},
        book,
        keywords,
        "",

@@ -3,6 +3,7 @@
 // tests/browser/ checks the page itself), the messages and the exit status.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,21 @@ TEST(ReviewPage, RowsFollowTheListUnderTheIndexOptions) {
   EXPECT_NE(keys[0], keys[2]);
 }
 
-// Are a row's locators those that --index writes after the heading, where
-// a page has an empty label too (here the first, before the roman pages)?
+// The options of --index but --locators, which chooses among the pages.
+const std::vector<std::string> kIndexButLocators = {
+    "--ranges",         "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+    "--check-keywords", "--fold-plurals",       "--display-case", "--terms-only",
+    "--subentries"};
+
+std::vector<std::string> with(std::vector<std::string> options,
+                              std::initializer_list<std::string> more) {
+  options.insert(options.end(), more);
+  return options;
+}
+
+// Are a row's locators those that --index writes after the heading, all of
+// a term's pages without --locators and the chosen ones with it, where a
+// page has an empty label too (here the first, before the roman pages)?
 TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
   const std::string dir = cli::scratch_dir();
   const std::string text = cli::write_file(dir, "text.txt", kText);
@@ -116,13 +130,43 @@ TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
                       "NumberOfPages: 4\nPageLabelNewIndex: 1\nPageLabelStart: 1\n"
                       "PageLabelNumStyle: NoNumber\nPageLabelNewIndex: 2\nPageLabelStart: 1\n"
                       "PageLabelNumStyle: LowercaseRomanNumerals\n");
-  const run_result index = run(kLeafcite, {"--index", text, keywords, data});
-  EXPECT_EQ(index.out, "entry, ii, iii\nlamp, , ii\nroom, , ii\n\n");
-  const std::string rows =
-      page_data(run(kLeafcite, {"--index", "--format=html", text, keywords, data}).out);
+  EXPECT_EQ(run(kLeafcite, with(kIndexButLocators, {text, keywords, data})).out,
+            "entry, ii, iii\nlamp, , ii\nroom, , ii\n\n");
+  std::string rows = page_data(
+      run(kLeafcite, with(kIndexButLocators, {"--format=html", text, keywords, data})).out);
   EXPECT_NE(rows.find("[\"lamp\",\"lamp\",[0,2],[3,1],\", ii\","), std::string::npos) << rows;
   EXPECT_NE(rows.find("[\"room\",\"room\",[0,2],[1,1],\", ii\","), std::string::npos) << rows;
   EXPECT_NE(rows.find("[\"entry\",\"entry\",[2,3],[1,1],\"ii, iii\","), std::string::npos) << rows;
+
+  // --index chooses among the pages; the strip keeps them all.
+  EXPECT_EQ(run(kLeafcite, {"--index", text, keywords, data}).out,
+            "entry, ii\nlamp, \nroom, , ii\n\n");
+  rows = page_data(run(kLeafcite, {"--index", "--format=html", text, keywords, data}).out);
+  EXPECT_NE(rows.find("[\"lamp\",\"lamp\",[0,2],[3,1],\"\","), std::string::npos) << rows;
+  EXPECT_NE(rows.find("[\"room\",\"room\",[0,2],[1,1],\", ii\","), std::string::npos) << rows;
+  EXPECT_NE(rows.find("[\"entry\",\"entry\",[2,3],[1,1],\"ii\","), std::string::npos) << rows;
+}
+
+// Is a page beyond the labels ERROR on the page, and said so as the
+// reference lines say it?
+TEST(ReviewPage, PagesBeyondTheLabelsAreSaidSo) {
+  const std::string dir = cli::scratch_dir();
+  const std::string text = cli::write_file(dir, "text.txt", "lamp oil\fthe lamp\fmore lamp\f");
+  const std::string keywords = cli::write_file(dir, "keywords.txt", "lamp\noil\n");
+  const std::string data = cli::write_file(dir, "doc.data",
+                                           "NumberOfPages: 2\nPageLabelNewIndex: 1\n"
+                                           "PageLabelStart: 1\nPageLabelNumStyle: "
+                                           "DecimalArabicNumerals\n");
+  const std::string err =
+      "Warning: the page text has 3 pages, the page labels are for 2 pages\n"
+      "Error: page_labels index out of range\n";
+  EXPECT_EQ(run(kLeafcite, with(kIndexButLocators, {text, keywords, data})).err, err);
+  const run_result page =
+      run(kLeafcite, with(kIndexButLocators, {"--format=html", text, keywords, data}));
+  EXPECT_EQ(page.err, err);
+  EXPECT_EQ(page.status, 0);
+  EXPECT_NE(page_data(page.out).find("[\"lamp\",\"lamp\",[0,1,2],[1,1,1],\"1, 2, ERROR\","),
+            std::string::npos);
 }
 
 // Does a keyword list from standard input give the same page, and a page

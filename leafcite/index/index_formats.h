@@ -42,6 +42,11 @@ struct index_entry {
   // The occurrences on each page, in step with `pages`; empty from the
   // plain scan, which does not count them.
   std::vector<std::uint32_t> counts;
+  std::vector<std::uint8_t> marks;  // where on each page, in step with `counts`
+  // With page evidence, the occurrences on each page counted loosely: also
+  // where the heading, a class, stands between non-letters inside a longer
+  // token («alias» in «\alias{name}»); in step with `counts`.
+  std::vector<std::uint32_t> loose;
   // 0 for a main entry; for a subentry of the main entry before it, the
   // number of leading words of `heading` and `display` that are the main
   // entry's (subentries.h).

@@ -13,6 +13,7 @@
 #include "index_vocabulary.h"
 #include "keyword_check.h"
 #include "label_source.h"
+#include "locator_choice.h"
 #include "messages.h"
 #include "page_filter.h"
 #include "phrase_scanner.h"
@@ -108,6 +109,7 @@ index_run_status run_index(const index_input& input, const keyword_list& keyword
                                   o.display_case, o.terms_only},
                                  o.rules);
     page_filter filter(o.skip_pages, heads);
+    result.page_evidence = o.locators != 0;
     status.read = scan_index(fd, vocabulary, o.stop_at_punctuation, o.rules, filter, result,
                              page_text::kBlockSize, lead);
     if (status.read != page_text::read_status::ok) return status;
@@ -118,6 +120,9 @@ index_run_status run_index(const index_input& input, const keyword_list& keyword
 
   if (input.check_page_count) check_page_count(text_pages, labels);
   const page_naming naming{labels, page_labels_valid, page_labels_valid ? label_count(labels) : 0};
+  if (o.locators != 0) {
+    choose_locators(entries, result, input.typography, o.rules, o.locators, naming, o.range_length);
+  }
   status.written = write_index(out, entries, naming, o.range_length, o.format);
   if (status.written && o.check_keywords) {
     for (const std::string& warning : keyword_warnings(vocabulary, result)) write_message(warning);

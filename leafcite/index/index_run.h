@@ -10,6 +10,7 @@
 #include "keyword_list.h"
 #include "page_labels.h"
 #include "page_scan.h"
+#include "typography.h"
 
 namespace leafcite {
 
@@ -26,6 +27,8 @@ struct index_input {
   // Whether the labels come from elsewhere than the page text, so that
   // their number is weighed against the text's pages (check_page_count).
   bool check_page_count = false;
+  // A PDF's typography, for --locators; nullptr for page text.
+  const page_text::document_typography* typography = nullptr;
 };
 
 // Scans the page text `input` for `keywords` as `options` say and writes

@@ -1,8 +1,10 @@
 #include "index_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
+#include <span>
 
 #include "page_tally.h"
 #include "page_text.h"
@@ -24,6 +26,7 @@ class index_sink {
         each_(vocabulary.rules.each_keyword),
         fold_(vocabulary.rules.fold_plurals),
         spell_(vocabulary.rules.display_case),
+        lines_(result.page_evidence),
         runs_(!vocabulary.rules.terms_only),
         match_phrases_(vocabulary.rules.each_keyword && !vocabulary.phrase_heading.empty()),
         filter_(filter),
@@ -41,11 +44,22 @@ class index_sink {
   void on_block(char* data, std::size_t size) {
     tally_.add(data, size);
     if (!filter_.empty()) filter_.apply(data, size);
+    if (lines_) line_reader_.add(data, size);
   }
 
   std::uint64_t text_pages() const { return tally_.pages(); }
 
-  void on_formfeed() { ++page_; }
+  void on_formfeed() {
+    if (lines_) end_page();
+    ++page_;
+  }
+
+  void on_line_end() {
+    if (!lines_) return;
+    ++line_;
+    if (line_has_word_) ++rank_;
+    line_has_word_ = false;
+  }
 
   // Under the Unicode rules the spellings come as the text has them,
   // beside the normalised tokens.
@@ -59,6 +73,10 @@ class index_sink {
       if (!phrase_.empty()) finish_run();
       state_ = 0;
       return;
+    }
+    if (lines_) {
+      line_has_word_ = true;
+      ++page_words_;
     }
     const std::string_view lower = lower_case(token);
     const std::string_view key = match_key(lower, fold_, stem_);
@@ -74,18 +92,22 @@ class index_sink {
       if (each_) {
         count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
         add_page(result_.class_pages[id], page_);
+        if (lines_) note(kClass, id, page_, line_, rank_);
       }
       if (runs_ && id != last_added_) {
         if (phrase_.empty()) {
           phrase_page_ = page_;
+          phrase_line_ = line_;
+          phrase_rank_ = rank_;
         } else {
           phrase_.push_back(' ');
         }
         phrase_.append(v_.class_heading[id]);
         last_added_ = id;
       }
-    } else if (!phrase_.empty()) {
-      finish_run();
+    } else {
+      if (lines_ && each_) count_parts(lower);
+      if (!phrase_.empty()) finish_run();
     }
     if (cut_after && !phrase_.empty()) finish_run();
 
@@ -105,6 +127,11 @@ class index_sink {
 
   void finish() {
     if (!phrase_.empty()) finish_run();
+    if (lines_) {
+      line_reader_.finish();
+      end_page();
+      result_.page_shapes = line_reader_.pages();
+    }
   }
 
  private:
@@ -129,6 +156,30 @@ class index_sink {
     return {out, n};
   }
 
+  // True when the lower-case token holds a byte below 0x80 that is no
+  // letter. Eight bytes at a time, as lower_case: the bytes after the token
+  // are read and masked off.
+  static bool has_inner_break(std::string_view lower) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const std::size_t n = lower.size();
+    for (std::size_t i = 0; i < n; i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, lower.data() + i, 8);
+      const std::uint64_t low7 = x & (0x7F * kOnes);
+      const std::uint64_t letter =
+          (low7 + (0x80 - 'a') * kOnes) & ~(low7 + (0x80 - 'z' - 1) * kOnes) & (0x80 * kOnes);
+      std::uint64_t breaks = ~(letter | x) & (0x80 * kOnes);
+      if (n - i < 8) {
+        const std::uint64_t ones = (std::uint64_t{1} << (8 * (n - i))) - 1;
+        breaks &= std::endian::native == std::endian::little
+                      ? ones
+                      : ~(~std::uint64_t{0} >> (8 * (n - i)));
+      }
+      if (breaks != 0) return true;
+    }
+    return false;
+  }
+
   static unsigned ring_bits(std::uint32_t depth) {
     unsigned bits = 0;
     while ((std::uint64_t{1} << bits) < depth) ++bits;
@@ -147,13 +198,15 @@ class index_sink {
     }
     if (cut_before) state_ = 0;
     ++tokens_;
-    ring_[tokens_ & (ring_.size() - 1)] = page_;
+    ring_[tokens_ & (ring_.size() - 1)] = {page_, line_, rank_};
     state_ = matcher_step(v_.phrases, state_, word);
     for_each_match(v_.phrases, state_, [&](std::uint32_t phrase, std::uint32_t depth) {
       result_.phrase_found[phrase] = 1;
-      const page_index page = ring_[(tokens_ - depth + 1) & (ring_.size() - 1)];
-      count_occurrence(result_.phrase_line_counts[phrase], result_.phrase_pages[phrase], page);
-      add_page(result_.phrase_pages[phrase], page);
+      const place& start = ring_[(tokens_ - depth + 1) & (ring_.size() - 1)];
+      count_occurrence(result_.phrase_line_counts[phrase], result_.phrase_pages[phrase],
+                       start.page);
+      add_page(result_.phrase_pages[phrase], start.page);
+      if (lines_) note(kLine, phrase, start.page, start.line, start.rank);
     });
     if (cut_after) state_ = 0;
     return word != page_text::kNoWord;
@@ -167,8 +220,80 @@ class index_sink {
     }
     count_occurrence(result_.phrase_counts[id], result_.phrases.pages[id], phrase_page_);
     add_page(result_.phrases.pages[id], phrase_page_);
+    if (lines_) note(kPhrase, id, phrase_page_, phrase_line_, phrase_rank_);
     phrase_.clear();
     last_added_ = page_text::kNoWord;
+  }
+
+  // Where a token stands: its page, its line on the page, and the lines
+  // with words before it there.
+  struct place {
+    page_index page = 0;
+    std::uint32_t line = 0;
+    std::uint32_t rank = 0;
+  };
+  enum list_kind : std::uint8_t { kPhrase, kClass, kLine };
+  // An occurrence whose marks wait for the end of its page, when the
+  // page's heading lines are known.
+  struct pending_mark {
+    list_kind kind;
+    std::uint32_t id;
+    place where;
+  };
+
+  void note(list_kind kind, std::uint32_t id, page_index page, std::uint32_t line,
+            std::uint32_t rank) {
+    pending_.push_back({kind, id, {page, line, rank}});
+  }
+
+  void count_loose(page_text::word_id id) {
+    count_occurrence(result_.class_loose_counts[id], result_.class_loose_pages[id], page_);
+    add_page(result_.class_loose_pages[id], page_);
+  }
+
+  // The loose occurrences beyond a class's tokens, in a token that is no
+  // class: each of its parts
+  // between bytes that are neither letters nor from 0x80 on («alias» in
+  // «alias{name», «seek» in «seek(file») that is a class.
+  void count_parts(std::string_view lower) {
+    if (!has_inner_break(lower)) return;
+    auto part_byte = [](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return page_text::is_letter(b) || b >= 0x80;
+    };
+    std::size_t i = 0;
+    while (i < lower.size()) {
+      while (i < lower.size() && !part_byte(lower[i])) ++i;
+      const std::size_t start = i;
+      while (i < lower.size() && part_byte(lower[i])) ++i;
+      if (i == start) continue;
+      const std::string_view key = match_key(lower.substr(start, i - start), fold_, part_stem_);
+      const page_text::word_id id = page_text::find_word(v_.classes, key);
+      if (id != page_text::kNoWord) count_loose(id);
+    }
+  }
+
+  // Marks the occurrences of the page that ends (an occurrence noted after
+  // its page ended, a run over a formfeed, stays unmarked) and counts its
+  // tokens.
+  void end_page() {
+    const std::span<const line_place> headings = line_reader_.headings_on(page_);
+    for (const pending_mark& p : pending_) {
+      if (p.where.page != page_) continue;
+      const bool heading = std::any_of(headings.begin(), headings.end(), [&p](const line_place& h) {
+        return h.line == p.where.line;
+      });
+      page_occurrences& counts = p.kind == kPhrase  ? result_.phrase_counts[p.id]
+                                 : p.kind == kClass ? result_.class_counts[p.id]
+                                                    : result_.phrase_line_counts[p.id];
+      mark_occurrence(counts, heading, p.where.rank);
+    }
+    pending_.clear();
+    result_.page_words.push_back(page_words_);
+    page_words_ = 0;
+    line_ = 0;
+    rank_ = 0;
+    line_has_word_ = false;
   }
 
   // What a key is to the scan: the key of a class, a word of the lines of
@@ -191,46 +316,73 @@ class index_sink {
   const bool each_;
   const bool fold_;
   const bool spell_;
+  const bool lines_;
   const bool runs_;  // runs of keywords are recorded as phrases
   const bool match_phrases_;
   page_filter& filter_;
   index_scan_result& result_;
   std::string lower_;
   std::string stem_;
+  std::string part_stem_;
   std::string phrase_;
   page_index page_ = 0;
   page_index phrase_page_ = 0;
+  std::uint32_t phrase_line_ = 0;
+  std::uint32_t phrase_rank_ = 0;
+  std::uint32_t line_ = 0;  // of the token in hand, on its page
+  std::uint32_t rank_ = 0;  // lines with words before it on its page
+  bool line_has_word_ = false;
+  std::uint32_t page_words_ = 0;
+  std::vector<pending_mark> pending_;
+  page_line_reader line_reader_;
   page_text::word_id last_added_ = page_text::kNoWord;
   std::uint32_t state_ = 0;  // of the phrase matcher
   std::uint64_t tokens_ = 0;
-  std::vector<page_index> ring_;  // the pages of the last tokens, by token count
+  std::vector<place> ring_;  // the places of the last tokens, by token count
   page_text::page_tally tally_;
 };
 
+// An entry's pages with their counts and marks, in step.
+struct counted_pages {
+  std::vector<page_index> pages;
+  std::vector<std::uint32_t> counts;
+  std::vector<std::uint8_t> marks;
+  std::vector<std::uint32_t> loose;  // with page evidence, filled for every entry
+};
+
+// The marks of one page found by two lists: the places of both, the lower
+// line rank.
+std::uint8_t merged_marks(std::uint8_t a, std::uint8_t b) {
+  namespace m = occurrence_mark;
+  const std::uint8_t rank = std::min(m::line_rank(a), m::line_rank(b));
+  return static_cast<std::uint8_t>(((a | b) & (m::kHeading | m::kText)) | (rank << m::kRankShift));
+}
+
 // The pages of both, each with the larger of its counts.
-void merge_counted(std::vector<page_index>& pages, std::vector<std::uint32_t>& counts,
-                   const std::vector<page_index>& more_pages,
-                   const std::vector<std::uint32_t>& more_counts) {
-  std::vector<page_index> out_pages;
-  std::vector<std::uint32_t> out_counts;
-  out_pages.reserve(pages.size() + more_pages.size());
-  out_counts.reserve(pages.size() + more_pages.size());
+counted_pages merged(const counted_pages& a, const counted_pages& b) {
+  counted_pages out;
+  const std::size_t n = a.pages.size() + b.pages.size();
+  out.pages.reserve(n);
+  out.counts.reserve(n);
+  out.marks.reserve(n);
   std::size_t i = 0;
   std::size_t j = 0;
-  while (i < pages.size() || j < more_pages.size()) {
-    if (j == more_pages.size() || (i < pages.size() && pages[i] < more_pages[j])) {
-      out_pages.push_back(pages[i]);
-      out_counts.push_back(counts[i++]);
-    } else if (i == pages.size() || more_pages[j] < pages[i]) {
-      out_pages.push_back(more_pages[j]);
-      out_counts.push_back(more_counts[j++]);
+  while (i < a.pages.size() || j < b.pages.size()) {
+    if (j == b.pages.size() || (i < a.pages.size() && a.pages[i] < b.pages[j])) {
+      out.pages.push_back(a.pages[i]);
+      out.counts.push_back(a.counts[i]);
+      out.marks.push_back(a.marks[i++]);
+    } else if (i == a.pages.size() || b.pages[j] < a.pages[i]) {
+      out.pages.push_back(b.pages[j]);
+      out.counts.push_back(b.counts[j]);
+      out.marks.push_back(b.marks[j++]);
     } else {
-      out_pages.push_back(pages[i]);
-      out_counts.push_back(std::max(counts[i++], more_counts[j++]));
+      out.pages.push_back(a.pages[i]);
+      out.counts.push_back(std::max(a.counts[i], b.counts[j]));
+      out.marks.push_back(merged_marks(a.marks[i++], b.marks[j++]));
     }
   }
-  pages = std::move(out_pages);
-  counts = std::move(out_counts);
+  return out;
 }
 
 }  // namespace
@@ -248,6 +400,10 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
     result.phrase_pages.resize(phrases);
     result.class_counts.resize(classes);
     result.phrase_line_counts.resize(phrases);
+    if (result.page_evidence) {
+      result.class_loose_pages.resize(classes);
+      result.class_loose_counts.resize(classes);
+    }
   }
   result.spellings = make_spelling_counts(page_text::word_count(vocabulary.spelled));
   index_sink sink(vocabulary, stop_at_punctuation, filter, result);
@@ -260,21 +416,14 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
 
 std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
                                        const index_scan_result& result) {
-  struct counted {
-    std::vector<page_index> pages;
-    std::vector<std::uint32_t> counts;
-  };
-  std::map<std::string, counted> by_heading;
+  std::map<std::string, counted_pages> by_heading;
   auto add = [&by_heading](std::string_view heading, const page_list& pages,
                            const page_occurrences& counts) {
     if (pages.gaps.empty()) return;
-    counted& entry = by_heading[std::string(heading)];
-    if (entry.pages.empty()) {
-      entry.pages = page_indexes(pages);
-      entry.counts = occurrence_counts(counts);
-    } else {
-      merge_counted(entry.pages, entry.counts, page_indexes(pages), occurrence_counts(counts));
-    }
+    counted_pages found{
+        page_indexes(pages), occurrence_counts(counts), occurrence_marks(counts), {}};
+    counted_pages& entry = by_heading[std::string(heading)];
+    entry = entry.pages.empty() ? std::move(found) : merged(entry, found);
   };
   for (page_text::word_id id = 0; id < result.phrases.pages.size(); ++id) {
     add(page_text::word_text(result.phrases.phrases, id), result.phrases.pages[id],
@@ -286,14 +435,33 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
   for (std::size_t id = 0; id < result.phrase_pages.size(); ++id) {
     add(vocabulary.phrase_heading[id], result.phrase_pages[id], result.phrase_line_counts[id]);
   }
+  // The loose occurrences of each class's heading on the entry's pages:
+  // the entry's own and those in parts of other tokens; an entry of no
+  // class has its own alone.
+  for (std::size_t id = 0; id < result.class_loose_pages.size(); ++id) {
+    const auto found = by_heading.find(vocabulary.class_heading[id]);
+    if (found == by_heading.end()) continue;
+    counted_pages& entry = found->second;
+    const std::vector<page_index> pages = page_indexes(result.class_loose_pages[id]);
+    const std::vector<std::uint32_t> counts = occurrence_counts(result.class_loose_counts[id]);
+    entry.loose.assign(entry.pages.size(), 0);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < entry.pages.size(); ++i) {
+      while (j < pages.size() && pages[j] < entry.pages[i]) ++j;
+      const std::uint64_t parts = j < pages.size() && pages[j] == entry.pages[i] ? counts[j] : 0;
+      entry.loose[i] = static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(entry.counts[i] + parts, ~std::uint32_t{0}));
+    }
+  }
   std::vector<index_entry> entries;
   entries.reserve(by_heading.size());
   for (auto& [heading, entry] : by_heading) {
     std::string display = vocabulary.rules.display_case
                               ? display_spelling(heading, vocabulary.spelled, result.spellings)
                               : heading;
-    entries.push_back(
-        {heading, std::move(display), std::move(entry.pages), std::move(entry.counts)});
+    if (result.page_evidence && entry.loose.empty()) entry.loose = entry.counts;
+    entries.push_back({heading, std::move(display), std::move(entry.pages), std::move(entry.counts),
+                       std::move(entry.marks), std::move(entry.loose), 0});
   }
   return entries;
 }
@@ -302,7 +470,7 @@ std::vector<index_entry> plain_entries(const keyword_pages& result) {
   std::vector<index_entry> entries;
   for (const page_text::word_id id : sorted_phrases(result)) {
     const std::string heading(page_text::word_text(result.phrases, id));
-    entries.push_back({heading, heading, page_indexes(result.pages[id]), {}});
+    entries.push_back({heading, heading, page_indexes(result.pages[id]), {}, {}, {}, 0});
   }
   return entries;
 }

@@ -16,6 +16,10 @@
 //   --display-case         the spellings of the words of the headings are
 //                          counted
 //
+// With page evidence asked for, the scan also reads the lines of every
+// page (page_lines.h), counts its tokens, and marks each occurrence with
+// where on its page it stands (page_occurrences.h).
+//
 // Skipped pages and running heads are turned into blanks before the scan
 // (page_filter.h). Which classes and phrases occur at all is noted for
 // --check-keywords.
@@ -28,6 +32,7 @@
 #include "index_formats.h"
 #include "index_vocabulary.h"
 #include "page_filter.h"
+#include "page_lines.h"
 #include "page_occurrences.h"
 #include "phrase_scanner.h"
 
@@ -41,10 +46,17 @@ struct index_scan_result {
   std::vector<page_occurrences> phrase_counts;
   std::vector<page_occurrences> class_counts;
   std::vector<page_occurrences> phrase_line_counts;
-  std::vector<bool> class_found;   // each class occurs somewhere
-  std::vector<bool> phrase_found;  // each line of several words occurs somewhere
-  spelling_counts spellings;       // of the words of vocabulary.spelled
-  std::uint64_t text_pages = 0;    // the pages of the page text (page_tally.h)
+  std::vector<bool> class_found;          // each class occurs somewhere
+  std::vector<bool> phrase_found;         // each line of several words occurs somewhere
+  spelling_counts spellings;              // of the words of vocabulary.spelled
+  std::uint64_t text_pages = 0;           // the pages of the page text (page_tally.h)
+  bool page_evidence = false;             // set before the scan: read lines, count tokens
+  std::vector<std::uint32_t> page_words;  // with page_evidence, the tokens of each page
+  std::vector<page_shape> page_shapes;    // with page_evidence, the lines of each page
+  // With page evidence, the occurrences of each class as a part of a longer
+  // token that is no class (see index_entry::loose).
+  std::vector<page_list> class_loose_pages;
+  std::vector<page_occurrences> class_loose_counts;
 };
 
 // Reads the page text `fd` to its end through `filter`, cut into words by

@@ -28,4 +28,10 @@ std::vector<std::uint32_t> occurrence_counts(const page_occurrences& counts) {
   return out;
 }
 
+std::vector<std::uint8_t> occurrence_marks(const page_occurrences& counts) {
+  std::vector<std::uint8_t> out(counts.closed_marks.begin(), counts.closed_marks.end());
+  if (counts.last != 0) out.push_back(counts.last_marks);
+  return out;
+}
+
 }  // namespace leafcite

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "fd_io.h"
@@ -13,6 +14,7 @@
 #include "keyword_check.h"
 #include "label_source.h"
 #include "line_reader.h"
+#include "locator_choice.h"
 #include "locator_ranges.h"
 #include "messages.h"
 #include "page_filter.h"
@@ -27,13 +29,6 @@ namespace leafcite {
 namespace {
 
 constexpr std::uint64_t kIndexRangeLength = 3;
-
-struct owned_fd {
-  int fd = -1;
-  ~owned_fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // Reads `lead` and then `fd` to its end into `text`.
 page_text::read_status read_whole(int fd, std::string_view lead, std::string& text) {
@@ -111,27 +106,27 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
   std::string text;
   status.read = read_whole(input.fd, input.lead, text);
   if (status.read != page_text::read_status::ok) return status;
-  owned_fd copy;
-  copy.fd = temporary_copy(text);
-  if (copy.fd < 0) {
+  const page_text::unique_fd copy(temporary_copy(text));
+  if (copy.get() < 0) {
     status.read = page_text::read_status::read_error;
     return status;
   }
 
   byte_spans heads;
   if (o.skip_running_heads) {
-    status.read = page_text::find_running_heads(copy.fd, o.rules, heads);
+    status.read = page_text::find_running_heads(copy.get(), o.rules, heads);
     if (status.read != page_text::read_status::ok) return status;
-    if (::lseek(copy.fd, 0, SEEK_SET) != 0) {
+    if (::lseek(copy.get(), 0, SEEK_SET) != 0) {
       status.read = page_text::read_status::read_error;
       return status;
     }
   }
   const index_vocabulary vocabulary =
-      make_vocabulary(keywords, {true, o.fold_plurals, true}, o.rules);
+      make_vocabulary(keywords, {true, o.fold_plurals, true, o.terms_only}, o.rules);
   page_filter filter(o.skip_pages, heads);
   index_scan_result result;
-  status.read = scan_index(copy.fd, vocabulary, o.stop_at_punctuation, o.rules, filter, result);
+  result.page_evidence = o.locators != 0;
+  status.read = scan_index(copy.get(), vocabulary, o.stop_at_punctuation, o.rules, filter, result);
   if (status.read != page_text::read_status::ok) return status;
   // The contexts are cut from the text as the scan saw it.
   page_filter text_filter(o.skip_pages, heads);
@@ -140,6 +135,16 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
   if (input.check_page_count) check_page_count(result.text_pages, labels);
   const page_naming naming{labels, page_labels_valid, page_labels_valid ? label_count(labels) : 0};
   const std::uint64_t range_length = o.range_length != 0 ? o.range_length : kIndexRangeLength;
+
+  // With --locators a row cites the pages that --index chooses; its strip
+  // still shows every page of the term.
+  std::vector<index_entry> cited;
+  std::unordered_map<std::string_view, std::size_t> cited_at;
+  if (o.locators != 0) {
+    cited = index_entries(vocabulary, result);
+    choose_locators(cited, result, input.typography, o.rules, o.locators, naming, range_length);
+    for (std::size_t i = 0; i < cited.size(); ++i) cited_at.emplace(cited[i].heading, i);
+  }
 
   review_page page;
   page.book = source.book;
@@ -160,6 +165,7 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
   for (std::size_t i = 0; i < ordered.keys.size(); ++i) {
     const std::string& key = ordered.keys[i];
     review_row row;
+    std::vector<std::uint64_t> cited_pages;  // the pages its locators name
     row.line = ordered.lines[i];
     row.heading = key;
     std::vector<std::uint32_t> counts;
@@ -177,10 +183,25 @@ index_run_status run_review(const index_input& input, const keyword_list& keywor
         row.pages = page_indexes(result.phrase_pages[phrase_id]);
         counts = occurrence_counts(result.phrase_line_counts[phrase_id]);
       }
+      const auto chosen = cited_at.find(row.heading);
+      if (chosen != cited_at.end()) {
+        const std::vector<page_index>& pages = cited[chosen->second].pages;
+        cited_pages.assign(pages.begin(), pages.end());
+      }
       row.heading = display_spelling(row.heading, vocabulary.spelled, result.spellings);
     }
     row.counts.assign(counts.begin(), counts.end());
-    row.locators = locator_text(row.pages, naming, range_length);
+    if (o.locators == 0) cited_pages = row.pages;
+    // A page beyond the labels is written ERROR, and said so, as in the
+    // reference lines.
+    if (naming.labels_valid) {
+      const auto beyond = std::count_if(cited_pages.begin(), cited_pages.end(),
+                                        [&](std::uint64_t p) { return p >= naming.label_count; });
+      if (beyond > 0) {
+        write_message("Error: page_labels index out of range", static_cast<std::uint64_t>(beyond));
+      }
+    }
+    row.locators = locator_text(cited_pages, naming, range_length);
     for (const std::uint64_t p : context_pages(row.pages, row.counts)) {
       review_context context;
       if (contexts.find(p, key, context)) {

@@ -1,142 +1,21 @@
 #include "line_kinds.h"
 
-#include <algorithm>
-#include <string>
-
-#include "page_text.h"
-#include "word_table.h"
+#include "line_shapes.h"
 
 namespace termsift {
 
-namespace {
-
-constexpr std::size_t kHeadingMax = 70;
-constexpr std::size_t kHeadingWordsMax = 9;
-
-bool is_white(char c) { return page_text::is_white_space(static_cast<unsigned char>(c)); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
-
-// The raw words of `line`, at most `max` of them; `count` gets how many
-// there are in all.
-std::size_t split_words(std::string_view line, std::string_view* words, std::size_t max) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && is_white(line[i])) ++i;
-    if (i == line.size()) break;
-    const std::size_t start = i;
-    while (i < line.size() && !is_white(line[i])) ++i;
-    if (count < max) words[count] = line.substr(start, i - start);
-    ++count;
-  }
-  return count;
-}
-
-std::string_view trimmed(std::string_view line) {
-  std::size_t first = 0;
-  while (first < line.size() && is_white(line[first])) ++first;
-  std::size_t end = line.size();
-  while (end > first && is_white(line[end - 1])) --end;
-  return line.substr(first, end - first);
-}
-
-// Digits with single dots between groups, and with a dot at the end when
-// `end_dot`; at least `groups` groups.
-bool is_dotted_digits(std::string_view text, bool end_dot, std::size_t groups) {
-  std::size_t i = 0;
-  std::size_t found = 0;
-  for (;;) {
-    const std::size_t start = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
-    if (i == start) return false;
-    ++found;
-    if (i == text.size()) return found >= groups;
-    if (text[i] != '.') return false;
-    ++i;
-    if (i == text.size()) return end_dot && found >= groups;
-  }
-}
-
-// A capital followed by one or more groups of a dot and digits ("A.1.2").
-bool is_lettered_number(std::string_view text) {
-  if (text.size() < 3 || !is_capital(text[0]) || text[1] != '.') return false;
-  return is_dotted_digits(text.substr(2), false, 1);
-}
-
-// A line that holds only a section number with a dot, "Chapter N" or
-// "Appendix X".
-bool is_bare_number_line(std::string_view line) {
-  if (line.size() > 24 || !(is_digit(line[0]) || is_capital(line[0]))) return false;
-  std::string_view words[3];
-  const std::size_t count = split_words(line, words, 3);
-  if (count == 1) return is_dotted_digits(words[0], true, 2) || is_lettered_number(words[0]);
-  if (count != 2 || (words[0] != "Chapter" && words[0] != "Appendix")) return false;
-  const std::string_view w = words[1];
-  return std::all_of(w.begin(), w.end(), is_digit) || (w.size() == 1 && is_capital(w[0]));
-}
-
-// Three dots with at most one white-space byte after each of the first two,
-// and a last raw word of digits or of the letters of a roman number.
-bool is_leader_line(std::string_view line) {
-  const std::string_view text = trimmed(line);
-  std::size_t start = text.size();
-  while (start > 0 && !is_white(text[start - 1])) --start;
-  const std::string_view last = text.substr(start);
-  const bool digits = std::all_of(last.begin(), last.end(), is_digit);
-  const bool roman = std::all_of(last.begin(), last.end(), [](char c) {
-    return c == 'i' || c == 'v' || c == 'x' || c == 'l' || c == 'c';
-  });
-  if (last.empty() || !(digits || roman)) return false;
-  bool leader = false;
-  for (std::size_t i = 0; i < line.size() && !leader; ++i) {
-    if (line[i] != '.') continue;
-    std::size_t j = i + 1;
-    if (j < line.size() && is_white(line[j])) ++j;
-    if (j >= line.size() || line[j] != '.') continue;
-    ++j;
-    if (j < line.size() && is_white(line[j])) ++j;
-    leader = j < line.size() && line[j] == '.';
-  }
-  return leader;
-}
-
-bool looks_like_heading(std::string_view text, bool after_bare_number) {
-  if (text.size() > kHeadingMax || text.back() == '.') return false;
-  // Only a line after a bare number, or one that begins with a digit or
-  // with a capital and a dot, can be a heading.
-  const bool numbered =
-      is_digit(text[0]) || (is_capital(text[0]) && text.size() > 1 && text[1] == '.');
-  if (!numbered && !(after_bare_number && is_capital(text[0]))) return false;
-  std::string_view words[kHeadingWordsMax + 1];
-  const std::size_t count = split_words(text, words, kHeadingWordsMax + 1);
-  if (count > kHeadingWordsMax) return false;
-  if (count >= 2 && is_section_number(words[0]) && is_capital(words[1][0])) {
-    const std::string_view rest =
-        text.substr(static_cast<std::size_t>(words[1].data() - text.data()));
-    if (std::none_of(rest.begin(), rest.end(), is_digit)) return true;
-  }
-  return after_bare_number && is_capital(text[0]);
-}
-
-}  // namespace
-
-bool is_section_number(std::string_view text) {
-  return is_dotted_digits(text, true, 1) || is_lettered_number(text);
-}
+bool is_section_number(std::string_view text) { return page_text::is_section_number(text); }
 
 line_kind line_classifier::classify(std::string_view kept, std::size_t size) {
-  const std::string_view text = trimmed(kept);
+  const std::string_view text = page_text::trimmed_line(kept);
   if (text.empty()) return line_kind::text;
   // A line longer than what the scan keeps is running text: it is no
-  // heading, no running head, and its end, where leaders end, is not kept.
-  const bool whole = kept.size() == size;
-  const bool after_bare_number = after_bare_number_;
-  after_bare_number_ = whole && is_bare_number_line(text);
-  if (whole && is_leader_line(kept)) return line_kind::furniture;
-  if (whole && looks_like_heading(text, after_bare_number)) {
-    return line_kind::heading;
-  }
+  // heading, and its end, where leaders end, is not kept.
+  const page_text::line_shape shape =
+      page_text::shape_of_line(kept, kept.size() == size, after_bare_number_);
+  after_bare_number_ = shape.bare_number;
+  if (shape.leader) return line_kind::furniture;
+  if (shape.heading) return line_kind::heading;
   return line_kind::text;
 }
 

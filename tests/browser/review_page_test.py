@@ -38,6 +38,12 @@ def write_page(book, keywords, page):
         run(LEAFCITE, "--format=html", book, keywords, stdout=out)
 
 
+def index_of(book, keywords, option="--index"):
+    """What leafcite writes for `book` and the keyword list `keywords`."""
+    return subprocess.run([LEAFCITE, option, book, keywords], check=True,
+                          capture_output=True, text=True).stdout
+
+
 def keyword_lines(path):
     with open(path, encoding="utf-8") as f:
         return [line for line in f.read().split("\n") if line and not line.startswith("#")]
@@ -86,6 +92,12 @@ class ReviewPageTest(unittest.TestCase):
                 return
             time.sleep(0.05)
         self.fail("the page did not get ready: " + path)
+
+    def open_afresh(self, path):
+        """Opens the page with no state kept from an earlier test's ticks and edits."""
+        self.open(path)
+        self.driver.execute_script("localStorage.clear()")
+        self.open(path)
 
     def logs(self):
         """The console errors and the requests since the last call."""
@@ -182,10 +194,12 @@ class ReviewPageTest(unittest.TestCase):
         self.open(self.page)
         lines = keyword_lines(self.keywords)
         rows = self.rows()
-        # Untick the second row by mouse and the fourth by the keyboard.
+        # Untick the second row by mouse, which makes it the current row,
+        # and the fourth by the keyboard.
         rows[1].find_element(By.CLASS_NAME, "tick").click()
+        self.assertIn("current", rows[1].get_attribute("class"))
         body = self.driver.find_element(By.TAG_NAME, "body")
-        body.send_keys("jjjj")
+        body.send_keys("jj")
         body.send_keys("x")
         self.assertIn("current", rows[3].get_attribute("class"))
         expected = [line for i, line in enumerate(lines) if i not in (1, 3)]
@@ -209,12 +223,70 @@ class ReviewPageTest(unittest.TestCase):
         self.assertEqual(ticks, [True, False, True, False, True])
         self.assertEqual(rows[0].find_element(By.CLASS_NAME, "heading").get_attribute("value"),
                          "Lantern, hurricane")
-        self.assertEqual(self.save(), "\n".join(expected) + "\n")
+        saved = self.save()
+        self.assertEqual(saved, "\n".join(expected) + "\n")
         errors, _ = self.logs()
         self.assertEqual(errors, [])
+        # leafcite reads the saved list as any keyword list.
+        self.assertEqual(self.index_of_list(saved), self.index_of_list("\n".join(expected)))
+
+    def index_of_list(self, text, option="--index"):
+        path = os.path.join(WORK, "list.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return index_of(self.pdf, path, option)
+
+    def test_8_keys_in_fields_and_headings_save_as_keyword_lines(self):
+        from selenium.webdriver.common.keys import Keys
+        self.open(self.page)
+        self.driver.execute_script("localStorage.clear()")
+        self.open(self.page)
+        lines = keyword_lines(self.keywords)
+        count = self.driver.find_element(By.ID, "count")
+        all_ticked = "%d of %d ticked" % (len(lines), len(lines))
+        # Keys typed into the filter or a heading are text, not commands.
+        box = self.driver.find_element(By.ID, "filter")
+        box.send_keys("jx")
+        self.assertTrue(count.text.startswith(all_ticked + ","), count.text)
+        box.send_keys("\b\b")
+        self.assertEqual(box.get_attribute("value"), "")
+        rows = self.rows()
+        # A row that the filter hides is no longer the one the keys act on.
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys("j")
+        self.assertIn("current", rows[0].get_attribute("class"))
+        box.send_keys(lines[1], Keys.ESCAPE)
+        body.send_keys("x")
+        self.assertTrue(count.text.startswith(all_ticked + ","), count.text)
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys(Keys.DELETE)
+        self.assertEqual(count.text, all_ticked)
+        heading = rows[2].find_element(By.CLASS_NAME, "heading")
+        heading.send_keys(Keys.END, "jkxe\n")
+        self.assertTrue(heading.get_attribute("value").endswith("jkxe"))
+        self.assertEqual(count.text, all_ticked)
+        self.assertIn("current", rows[2].get_attribute("class"))
+        # White space is squeezed; a heading left empty or beginning with #
+        # (a comment to leafcite) goes back to the row's own.
+        edits = {3: ("  fog    signal ", "fog signal"), 4: ("#fog", None), 5: ("", None)}
+        for i, (typed, _) in edits.items():
+            field = rows[i].find_element(By.CLASS_NAME, "heading")
+            field.send_keys(Keys.CONTROL, "a")
+            field.send_keys(Keys.DELETE, typed, "\n")
+        note = self.driver.find_element(By.ID, "note").text
+        self.assertIn("Row 6", note)
+        expected = list(lines)
+        expected[2] = heading.get_attribute("value")
+        expected[3] = "fog signal"
+        for i in (4, 5):
+            field = rows[i].find_element(By.CLASS_NAME, "heading")
+            self.assertEqual(field.get_attribute("value").lower(), lines[i])
+        saved = self.save()
+        self.assertEqual(saved, "\n".join(expected) + "\n")
+        self.assertIn("\nfog signal, ", self.index_of_list(saved, "--each-keyword"))
 
     def test_5_filter_narrows_the_rows(self):
-        self.open(self.page)
+        self.open_afresh(self.page)
         lines = keyword_lines(self.keywords)
         box = self.driver.find_element(By.ID, "filter")
         box.send_keys("lan")
@@ -230,7 +302,8 @@ class ReviewPageTest(unittest.TestCase):
 
     def test_6_sorting_orders_the_rows(self):
         from selenium.webdriver.support.ui import Select
-        self.open(self.page)
+        self.open_afresh(self.page)
+        self.render_all()
         listed = [r["heading"] for r in self.shown_rows()]
         sort = Select(self.driver.find_element(By.ID, "sort"))
         sort.select_by_value("alpha")

@@ -123,13 +123,17 @@ TEST_F(IndexFiles, MakeindexReadsTheIdxOutput) {
 
 // Does makeindex read what --index writes: the entries, their spellings
 // and their ranges?
+// (The options of --index but --locators, which would leave one page of
+// most entries on these few pages.)
 TEST_F(IndexFiles, MakeindexReadsTheIndexSet) {
   const std::string makeindex = find_on_path("makeindex");
   if (makeindex.empty()) {
     GTEST_SKIP() << "makeindex is not on the PATH; install Debian's texlive-binaries";
   }
   const run_result idx =
-      run(kLeafcite, {"--index", "--format=idx", book.text, book.keywords, book.data});
+      run(kLeafcite, {"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+                      "--check-keywords", "--fold-plurals", "--display-case", "--terms-only",
+                      "--subentries", "--format=idx", book.text, book.keywords, book.data});
   ASSERT_EQ(idx.status, 0);
   cli::write_file(book.dir, "set.idx", idx.out);
   ASSERT_EQ(make_index(makeindex, book.dir, "set").status, 0);
@@ -190,15 +194,23 @@ TEST_F(IndexFiles, MakeindexReadsSubentries) {
             "\\end{theindex}\n");
 }
 
-// Does --index read the PDF itself, its page text and its labels, as it
-// reads pdftotext's page text and the document data file?
+// Do the options of --index read the PDF itself, its page text and its
+// labels, as they read pdftotext's page text and the document data file?
+// (All but --locators, which weighs the PDF's typography too.)
 TEST_F(IndexFiles, ThePdfItselfGivesTheSameIndex) {
   if (!LEAFCITE_READS_PDF) GTEST_SKIP() << "this build reads no PDF files";
   const std::string& pdf = book.pdf;
+  const std::vector<std::string> set = {
+      "--ranges",         "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+      "--check-keywords", "--fold-plurals",       "--display-case", "--terms-only",
+      "--subentries"};
   for (const char* format : {"--format=plain", "--format=idx"}) {
-    const run_result direct = run(kLeafcite, {"--index", format, pdf, book.keywords});
-    const run_result converted =
-        run(kLeafcite, {"--index", format, book.text, book.keywords, book.data});
+    std::vector<std::string> from_pdf = set;
+    from_pdf.insert(from_pdf.end(), {format, pdf, book.keywords});
+    std::vector<std::string> from_text = set;
+    from_text.insert(from_text.end(), {format, book.text, book.keywords, book.data});
+    const run_result direct = run(kLeafcite, from_pdf);
+    const run_result converted = run(kLeafcite, from_text);
     EXPECT_EQ(direct.out, converted.out) << format;
     EXPECT_EQ(direct.err, converted.err) << format;
     EXPECT_EQ(direct.status, 0) << format;

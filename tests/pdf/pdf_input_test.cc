@@ -99,7 +99,9 @@ TEST_F(PdfInput, EveryNumberOfJobsGivesTheSameOutput) {
     const std::string words = cli::write_file(dir, "words.txt", list.out);
     const run_result reports = run(kTermsift, {"2", "all_reports", d->text});
     const run_result cited = run(kLeafcite, {d->text, words, d->data});
-    const run_result indexed = run(kLeafcite, {"--index", d->text, words, d->data});
+    // --index weighs a PDF's typography, which its page text lacks: the PDF
+    // read on one thread is the measure.
+    const run_result indexed = run(kLeafcite, {"--jobs=1", "--index", d->pdf, words});
     ASSERT_EQ(reports.status, 0);
     ASSERT_EQ(cited.status, 0);
     for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{
@@ -182,9 +184,13 @@ TEST_F(PdfInput, LeafciteCitesThePdfUnderItsOwnLabels) {
     const stdin_source in = args[1] == "-" ? stdin_source::from_file(keywords) : stdin_source{};
     expect_run(run(kLeafcite, args, in), expected.out, "", 0, joined(args));
   }
-  // The options for making an index read the PDF the same way.
+  // The options for making an index read the PDF the same way (but
+  // --locators, which weighs the typography of a PDF).
   for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
-           {"--index"}, {"--format=tsv"}, {"--each-keyword", "--ranges=2"}}) {
+           {"--ranges", "--skip-running-heads", "--each-keyword", "--stop-at-punctuation",
+            "--check-keywords", "--fold-plurals", "--display-case", "--terms-only", "--subentries"},
+           {"--format=tsv"},
+           {"--each-keyword", "--ranges=2"}}) {
     std::vector<std::string> from_text = options;
     from_text.insert(from_text.end(), {doc.text, keywords, doc.data});
     const run_result indexed = run(kLeafcite, from_text);

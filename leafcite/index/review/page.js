@@ -12,6 +12,7 @@
   var filterBox = document.getElementById('filter');
   var sortBox = document.getElementById('sort');
   var countBox = document.getElementById('count');
+  var noteBox = document.getElementById('note');
 
   var rows = data.rows.map(function (r, i) {
     var occurrences = 0;
@@ -60,6 +61,15 @@
     } catch (e) {
       // Storage can be off or full; the page works on without it.
     }
+  }
+
+  // The keyword line that Save writes for an edited heading: line breaks
+  // and runs of white space as single blanks and none at either end (no
+  // token of the text could equal it otherwise); null when nothing is left
+  // or it begins with '#', a line that leafcite skips as a comment.
+  function keywordLine(text) {
+    var line = text.replace(/\s+/g, ' ').trim();
+    return line === '' || line.charAt(0) === '#' ? null : line;
   }
 
   function pageName(p) {
@@ -132,6 +142,7 @@
     tick.type = 'checkbox';
     tick.checked = row.ticked;
     tick.setAttribute('aria-label', 'Keep this keyword');
+    tick.addEventListener('focus', function () { setCurrent(order.indexOf(row), false); });
     tick.addEventListener('change', function () {
       row.ticked = tick.checked;
       showTicked(row);
@@ -144,6 +155,17 @@
     heading.classList.toggle('edited', row.edited !== null);
     heading.setAttribute('aria-label', 'Heading');
     heading.addEventListener('input', function () {
+      row.edited = heading.value === row.heading ? null : heading.value;
+      heading.classList.toggle('edited', row.edited !== null);
+      saveState();
+    });
+    // When the edit is done, the field shows the line that Save writes; a
+    // heading that cannot be a keyword line goes back to the row's own.
+    heading.addEventListener('change', function () {
+      var line = keywordLine(heading.value);
+      noteBox.textContent = line === null ? 'Row ' + (row.index + 1) +
+        ': a heading cannot be empty or begin with #; the row keeps its own.' : '';
+      heading.value = line === null ? row.heading : line;
       row.edited = heading.value === row.heading ? null : heading.value;
       heading.classList.toggle('edited', row.edited !== null);
       saveState();
@@ -248,6 +270,9 @@
         row.line.toLowerCase().indexOf(needle) >= 0;
       row.el.hidden = !row.visible;
     });
+    // The keys act on a row that is shown only.
+    var row = currentRow();
+    if (row && !row.visible) setCurrent(-1, false);
     layout();
     updateCount();
   }
@@ -306,8 +331,7 @@
     var lines = [];
     rows.forEach(function (row) {
       if (!row.ticked) return;
-      var text = row.edited !== null ? row.edited : row.line;
-      if (text.trim() !== '') lines.push(text);
+      lines.push((row.edited !== null && keywordLine(row.edited)) || row.line);
     });
     var text = lines.length > 0 ? lines.join('\n') + '\n' : '';
     var link = document.createElement('a');
