@@ -4,7 +4,7 @@ reports its quality, every figure from models fitted without the book.
 
 usage: fit_locators.py --bench DIR --evidence TOOL [--pdfs DIR] [--work DIR]
                        [--leafcite LEAFCITE] [--write-model FILE]
-                       [--count N] [--ablations] [--trade-off]
+                       [--count N] [--ablations] [--trade-off] [--one-pass]
 
 --bench DIR       the index bench (books/NAME/body.txt.gz, gold.tsv,
                   locators.tsv, locators.py)
@@ -21,6 +21,7 @@ usage: fit_locators.py --bench DIR --evidence TOOL [--pdfs DIR] [--work DIR]
                   the model for PDF input is fitted and scored on them
 --ablations       each group of features left out in turn, refitted
 --trade-off       fixed rules scored as well: the first page against precision
+--one-pass        page text weighed by one pass, as PDF input is
 
 For each book the keyword list is the distinct level-1 normalised headings
 of gold.tsv (as locator_baselines.py writes it), and the evidence is
@@ -31,7 +32,13 @@ book's index; only entries that are headings with gold pages are fitted.
 
 The model: a logistic regression (sklearn, L2, C = 1) on the standardised
 features of the usable (not contents-like) pages, folded back to weights
-on the raw features. The choice of pages follows locator_choice.h: every
+on the raw features. For page text a second pass (locator_model.h): a
+logistic regression, fitted the same way on the same rows, on the features
+and two numbers from the first pass, the page's log-odds less the entry's
+largest and 1 / its place by them (leave one book out it lifts page-text
+F1 from 0.707 to 0.715 and the first page from 0.766 to 0.782; on the PDFs
+it gives 0.726 and 0.803 against 0.732 and 0.808, so PDF input keeps one
+pass; --one-pass fits page text with one as well). The choice of pages follows locator_choice.h: every
 page whose probability reaches the threshold, at least the likeliest, at
 most N locators (a run of three or more consecutive pages, written as a
 range, counts as one), the likeliest kept. The threshold (and the share of
@@ -145,8 +152,9 @@ def training_rows(books, columns):
     return np.vstack(xs), np.concatenate(ys)
 
 
-def fit(books, columns):
-    x, y = training_rows(books, columns)
+def standardised_fit(x, y):
+    """A logistic regression on the standardised columns of x, folded back
+    to weights on the raw columns: (weights, bias)."""
     mean = x.mean(axis=0)
     scale = x.std(axis=0)
     scale[scale == 0] = 1
@@ -157,8 +165,47 @@ def fit(books, columns):
     return w, b
 
 
-def probabilities(entry, w, b, columns):
-    z = entry["x"][:, columns] @ w + b
+def first_pass_context(entry, z):
+    """Of each page, its first-pass log-odds less the entry's largest (of
+    its usable pages), and 1 / its place when the usable pages are ordered
+    by them (ties: the earlier page first; an unusable page comes last)."""
+    u = entry["usable"]
+    zz = np.where(u, z, -np.inf)
+    order = np.argsort(-zz, kind="stable")
+    place = np.empty(len(z))
+    place[order] = np.arange(1, len(z) + 1)
+    top = zz.max() if u.any() else 0.0
+    return np.column_stack([np.where(u, z - top, 0.0), 1 / place])
+
+
+def fit(books, columns, second_pass=False):
+    """The model: (weights, bias, second), `second` None for one pass, else
+    the weights of the second pass on the features and on the two of
+    first_pass_context, and its bias."""
+    x, y = training_rows(books, columns)
+    w, b = standardised_fit(x, y)
+    if not second_pass:
+        return w, b, None
+    xs, ys = [], []
+    for book in books:
+        for e in book["entries"]:
+            if e["y"] is None:
+                continue
+            u = e["usable"]
+            x1 = e["x"][:, columns]
+            xs.append(np.column_stack([x1, first_pass_context(e, x1 @ w + b)])[u])
+            ys.append(e["y"][u])
+    w2, b2 = standardised_fit(np.vstack(xs), np.concatenate(ys))
+    return w, b, (w2, b2)
+
+
+def probabilities(entry, model, columns):
+    w, b, second = model
+    x = entry["x"][:, columns]
+    z = x @ w + b
+    if second is not None:
+        w2, b2 = second
+        z = np.column_stack([x, first_pass_context(entry, z)]) @ w2 + b2
     p = 1 / (1 + np.exp(-z))
     return np.where(entry["usable"], p, 0.0)
 
@@ -190,15 +237,15 @@ def choose(entry, p, rule, count):
     return [pages[kept[j]] for (a, e, _) in locs for j in range(a, e)]
 
 
-def references(book, w, b, columns, threshold, count):
+def references(book, model, columns, threshold, count):
     refs = {}
     for e in book["entries"]:
         if e["norm"] not in book["gold"]:
             continue
-        if w is None:
+        if model is None:
             cited = e["pages"]
         else:
-            cited = choose(e, probabilities(e, w, b, columns), threshold, count)
+            cited = choose(e, probabilities(e, model, columns), threshold, count)
         refs.setdefault(e["norm"], set()).update(cited)
     return refs
 
@@ -207,7 +254,7 @@ def book_score(book, refs, locators):
     return locators.score(book["gold"], refs)[0]
 
 
-def best_threshold(books, columns, count, locators):
+def best_threshold(books, columns, count, locators, second_pass):
     """The rule (threshold, relative) of the grid chosen in an inner
     leave-one-book-out: of the rules whose means over the inner books meet
     the quality targets (first page cited for 0.80 of the headings, pooled
@@ -218,9 +265,9 @@ def best_threshold(books, columns, count, locators):
     scores = {rule: [] for rule in rules}
     for inner in books:
         rest = [b for b in books if b is not inner]
-        w, b = fit(rest, columns)
+        model = fit(rest, columns, second_pass)
         for rule in rules:
-            scores[rule].append(book_score(inner, references(inner, w, b, columns, rule, count),
+            scores[rule].append(book_score(inner, references(inner, model, columns, rule, count),
                                            locators))
 
     def means(rule):
@@ -236,15 +283,15 @@ def best_threshold(books, columns, count, locators):
     return max(fitting, key=lambda rule: (means(rule)["f1"], rule))
 
 
-def leave_one_out(books, columns, count, locators, rule=None):
+def leave_one_out(books, columns, count, locators, second_pass, rule=None):
     """Each book scored with the model fitted on the others, and the rule
     chosen on them (or `rule`, fixed)."""
     scores = {}
     for held in books:
         train = [b for b in books if b is not held]
-        t = rule or best_threshold(train, columns, count, locators)
-        w, b = fit(train, columns)
-        s = book_score(held, references(held, w, b, columns, t, count), locators)
+        t = rule or best_threshold(train, columns, count, locators, second_pass)
+        model = fit(train, columns, second_pass)
+        s = book_score(held, references(held, model, columns, t, count), locators)
         s["threshold"] = "%.2f / %.1f" % t
         scores[held["name"]] = s
     return scores
@@ -278,7 +325,8 @@ def table(title, scores, with_threshold=False):
 
 
 def write_model(path, names, models, command):
-    """models: (C++ name, comment, weights, bias, rule) for each model."""
+    """models: (C++ name, comment, weights, bias, second pass or None,
+    rule) for each model."""
     lines = [
         "// Generated by bench/fit_locators.py: do not edit. Regenerate with",
         "//",
@@ -292,12 +340,21 @@ def write_model(path, names, models, command):
         "",
         "namespace leafcite {",
     ]
-    for cname, comment, w, b, rule in models:
+    for cname, comment, w, b, second, rule in models:
         lines += ["", "// " + comment, "const locator_model %s = {" % cname, "    {{"]
         for name, v in zip(names, w):
             lines += ["        // " + name, "        %.17g," % v]
         lines += ["    }},", "    // bias", "    %.17g," % b, "    // threshold",
-                  "    %.17g," % rule[0], "    // relative", "    %.17g," % rule[1], "};"]
+                  "    %.17g," % rule[0], "    // relative", "    %.17g," % rule[1]]
+        if second is not None:
+            w2, b2 = second
+            lines += ["    // second pass", "    true,", "    {{"]
+            for name, v in zip(names, w2):
+                lines += ["        // " + name, "        %.17g," % v]
+            lines += ["    }},", "    // below_best", "    %.17g," % w2[len(names)],
+                      "    // first_place", "    %.17g," % w2[len(names) + 1],
+                      "    // second_bias", "    %.17g," % b2]
+        lines += ["};"]
     lines += ["", "}  // namespace leafcite", ""]
     with open(path, "w") as f:
         f.write("\n".join(lines))
@@ -311,11 +368,11 @@ def physical_data(path, pages):
                 "PageLabelPrefix: \nPageLabelNumStyle: DecimalArabicNumerals\n" % pages)
 
 
-def evaluate(title, books, names, args, locators, top3):
+def evaluate(title, books, names, args, locators, top3, second_pass):
     """The leave-one-book-out table of one kind of input, and the model and
     rule fitted on all its books."""
     everything = list(range(len(names)))
-    loo = leave_one_out(books, everything, args.count, locators)
+    loo = leave_one_out(books, everything, args.count, locators, second_pass)
     print(table("%s: --index (--locators=%d), leave one book out" % (title, args.count), loo,
                 True))
     print("F1 above the top-3 baseline on every book: %s\n" % all(
@@ -326,7 +383,7 @@ def evaluate(title, books, names, args, locators, top3):
         print("|---|---|---|---|---|")
         for group, members in GROUPS.items():
             cols = [i for i in everything if names[i] not in members]
-            s = list(leave_one_out(books, cols, args.count, locators).values())
+            s = list(leave_one_out(books, cols, args.count, locators, second_pass).values())
             print("| %s | %.3f | %.3f | %.3f | %.2f |" % (
                 group, mean(s, "f1"), mean(s, "micro_precision"),
                 mean(s, "first_page_cited"), mean(s, "cited_per_heading")))
@@ -339,20 +396,19 @@ def evaluate(title, books, names, args, locators, top3):
         print("| threshold | share | F1 | pooled P | first page | pages cited |")
         print("|---|---|---|---|---|---|")
         for fixed in [(0.1, 0.0), (0.1, 0.3), (0.1, 0.5), (0.15, 0.6), (0.2, 0.6), (0.3, 0.5)]:
-            s = list(leave_one_out(books, everything, args.count, locators, fixed).values())
+            s = list(leave_one_out(books, everything, args.count, locators, second_pass, fixed).values())
             print("| %.2f | %.1f | %.3f | %.3f | %.3f | %.2f |" % (
                 fixed + (mean(s, "f1"), mean(s, "micro_precision"),
                          mean(s, "first_page_cited"), mean(s, "cited_per_heading"))))
         print()
-    rule = best_threshold(books, everything, args.count, locators)
-    w, b = fit(books, everything)
-    return w, b, rule
+    rule = best_threshold(books, everything, args.count, locators, second_pass)
+    return fit(books, everything, second_pass) + (rule,)
 
 
 def check_leafcite(title, books, model, args, locators):
     """What leafcite itself writes with the model in force, against what
     this script predicts for the model fitted on all books."""
-    w, b, rule = model
+    w, b, second, rule = model
     everything = list(range(len(w)))
     same = differ = 0
     fitted = {}
@@ -362,7 +418,7 @@ def check_leafcite(title, books, model, args, locators):
             subprocess.run([args.leafcite, "--index", book["input"], book["keywords"]] +
                            book["data"], stdout=f, stderr=subprocess.DEVNULL, check=True)
         got = locators.read_references(out, book["gold"])
-        want = references(book, w, b, everything, rule, args.count)
+        want = references(book, (w, b, second), everything, rule, args.count)
         same += sum(1 for h in want if got.get(h) == want[h])
         differ += sum(1 for h in want if got.get(h) != want[h])
         fitted[book["name"]] = book_score(book, got, locators)
@@ -380,6 +436,8 @@ def main():
     ap.add_argument("--write-model")
     ap.add_argument("--count", type=int, default=5)
     ap.add_argument("--ablations", action="store_true")
+    ap.add_argument("--one-pass", action="store_true",
+                    help="page text weighed by the first pass alone, as PDF input is")
     ap.add_argument("--trade-off", action="store_true",
                     help="also score fixed rules, the first page against precision")
     args = ap.parse_args()
@@ -412,13 +470,13 @@ def main():
                 pdf_books.append(pdf)
         everything = list(range(len(names)))
 
-        unselected = {b["name"]: book_score(b, references(b, None, 0, everything, 0, 0), locators)
+        unselected = {b["name"]: book_score(b, references(b, None, everything, 0, 0), locators)
                       for b in books}
         top3 = {}
         for b in books:
             # As locator_baselines.py makes it: of leafcite --each-keyword's
             # pages, when a leafcite is given, else of the unselected ones.
-            refs = references(b, None, 0, everything, 0, 0)
+            refs = references(b, None, everything, 0, 0)
             if args.leafcite:
                 out = os.path.join(b["dir"], "each-keyword.txt")
                 with open(out, "wb") as f:
@@ -430,8 +488,10 @@ def main():
         print(table("page text: --index, every page (unselected)", unselected))
         print(table("page text: top 3 baseline", top3))
 
-        text_model = evaluate("page text", books, names, args, locators, top3)
-        pdf_model = evaluate("PDF", pdf_books, names, args, locators, top3) if args.pdfs else None
+        text_model = evaluate("page text", books, names, args, locators, top3,
+                              not args.one_pass)
+        pdf_model = evaluate("PDF", pdf_books, names, args, locators, top3,
+                             False) if args.pdfs else None
         if args.write_model:
             command = ("bench/fit_locators.py --bench ../shared/index-bench --pdfs PDFS",
                        "--evidence BUILD/bench/locator_evidence "
@@ -441,7 +501,7 @@ def main():
                 ("kLocatorPdfModel", "Fitted on the books' PDFs, their typography read.") +
                 pdf_model], command)
             print("wrote %s (page text: threshold %.2f, share %.1f; PDF: %.2f, %.1f)\n" % (
-                (args.write_model,) + text_model[2] + pdf_model[2]))
+                (args.write_model,) + text_model[3] + pdf_model[3]))
         if args.leafcite:
             check_leafcite("page text", books, text_model, args, locators)
             if args.pdfs:

@@ -10,12 +10,32 @@ std::vector<double> locator_weights(const index_entry& entry, const locator_cont
                                     const locator_model& model) {
   std::vector<bool> usable;
   const std::vector<locator_row> rows = locator_features(entry, context, usable);
-  std::vector<double> weights(rows.size(), 0);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  const std::size_t n = rows.size();
+  std::vector<double> z(n, 0);
+  std::vector<std::size_t> order;  // the usable pages
+  for (std::size_t i = 0; i < n; ++i) {
     if (!usable[i]) continue;
-    double z = model.bias;
-    for (std::size_t f = 0; f < kLocatorFeatures; ++f) z += model.weights[f] * rows[i][f];
-    weights[i] = 1 / (1 + std::exp(-z));
+    z[i] = model.bias;
+    for (std::size_t f = 0; f < kLocatorFeatures; ++f) z[i] += model.weights[f] * rows[i][f];
+    order.push_back(i);
+  }
+  if (model.second_pass && !order.empty()) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&z](std::size_t a, std::size_t b) { return z[a] > z[b]; });
+    const double top = z[order.front()];
+    std::vector<double> second(n, 0);
+    for (std::size_t place = 0; place < order.size(); ++place) {
+      const std::size_t i = order[place];
+      double s = model.second_bias + model.below_best * (z[i] - top) +
+                 model.first_place / static_cast<double>(place + 1);
+      for (std::size_t f = 0; f < kLocatorFeatures; ++f) s += model.second_weights[f] * rows[i][f];
+      second[i] = s;
+    }
+    z = std::move(second);
+  }
+  std::vector<double> weights(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (usable[i]) weights[i] = 1 / (1 + std::exp(-z[i]));
   }
   return weights;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,58 @@ TEST(LocatorChoice, ContentsPagesCountForNothing) {
   EXPECT_EQ(rows[1][feature("first")], 1);
   EXPECT_EQ(rows[2][feature("first")], 0);
   EXPECT_EQ(rows[1][feature("share")], 0.5);
+}
+
+double logistic(double z) { return 1 / (1 + std::exp(-z)); }
+
+TEST(LocatorChoice, TheSecondPassSetsAPageAmongTheEntrysOthers) {
+  const std::vector<std::uint32_t> words(12, 100);
+  // Page 0 is a contents page: it has no place, and the places of the
+  // others are among themselves.
+  std::vector<page_shape> shapes(12, page_shape{10, 0, 0});
+  shapes[0] = page_shape{6, 4, 0};
+  const leafcite::locator_context context{words, shapes, nullptr};
+  const index_entry entry{"lamp", "lamp", {0, 1, 4, 9}, {9, 1, 5, 2}, {}, {}};
+
+  // By the place alone: 4 over the place, less 2.5.
+  leafcite::locator_model by_place = by_count(0.3);
+  by_place.second_pass = true;
+  by_place.first_place = 4;
+  by_place.second_bias = -2.5;
+  std::vector<double> w = leafcite::locator_weights(entry, context, by_place);
+  ASSERT_EQ(w.size(), 4u);
+  EXPECT_EQ(w[0], 0);
+  EXPECT_NEAR(w[2], logistic(4 - 2.5), 1e-12);
+  EXPECT_NEAR(w[3], logistic(2 - 2.5), 1e-12);
+  EXPECT_NEAR(w[1], logistic(4.0 / 3 - 2.5), 1e-12);
+
+  // A tie goes to the earlier page.
+  const index_entry tied{"lamp", "lamp", {1, 4, 9}, {2, 2, 1}, {}, {}};
+  w = leafcite::locator_weights(tied, context, by_place);
+  EXPECT_NEAR(w[0], logistic(4 - 2.5), 1e-12);
+  EXPECT_NEAR(w[1], logistic(2 - 2.5), 1e-12);
+
+  // By how far below the likeliest page the first pass puts it, and the
+  // features again: the first pass is 4 log(1 + count) - 4.
+  leafcite::locator_model by_gap = by_count(0.3);
+  by_gap.second_pass = true;
+  by_gap.below_best = 1;
+  by_gap.second_weights[feature("log_count")] = 0.5;
+  w = leafcite::locator_weights(entry, context, by_gap);
+  EXPECT_NEAR(w[2], logistic(0.5 * std::log(6)), 1e-12);
+  EXPECT_NEAR(w[1], logistic(4 * std::log(2.0 / 6) + 0.5 * std::log(2)), 1e-12);
+
+  // Without the second pass its values count for nothing.
+  by_gap.second_pass = false;
+  w = leafcite::locator_weights(entry, context, by_gap);
+  EXPECT_NEAR(w[1], logistic(4 * std::log(2) - 4), 1e-12);
+
+  // The choice reads the second pass: the two first places reach 0.3.
+  const leafcite::page_labels no_labels;
+  const leafcite::page_naming naming{no_labels, false, 0};
+  index_entry chosen = entry;
+  leafcite::choose_locators(chosen, context, 5, naming, 0, by_place);
+  EXPECT_EQ(chosen.pages, (std::vector<page_index>{4, 9}));
 }
 
 TEST(LocatorFeatures, NamesAreDistinct) {
