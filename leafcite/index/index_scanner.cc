@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <span>
 
@@ -415,15 +416,23 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
 }
 
 std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
-                                       const index_scan_result& result) {
-  std::map<std::string, counted_pages> by_heading;
+                                       const index_scan_result& result,
+                                       const std::function<void(index_entry&)>& each) {
+  // The lists of each heading, expanded one heading at a time, so that only
+  // one entry's pages are held whole at once (with `each` cutting them).
+  struct list_ref {
+    const page_list* pages;
+    const page_occurrences* counts;
+  };
+  struct sources {
+    std::vector<list_ref> lists;
+    std::size_t loose_class = ~std::size_t{0};  // the class whose loose counts it takes
+  };
+  std::map<std::string_view, sources> by_heading;
   auto add = [&by_heading](std::string_view heading, const page_list& pages,
                            const page_occurrences& counts) {
     if (pages.gaps.empty()) return;
-    counted_pages found{
-        page_indexes(pages), occurrence_counts(counts), occurrence_marks(counts), {}};
-    counted_pages& entry = by_heading[std::string(heading)];
-    entry = entry.pages.empty() ? std::move(found) : merged(entry, found);
+    by_heading[heading].lists.push_back({&pages, &counts});
   };
   for (page_text::word_id id = 0; id < result.phrases.pages.size(); ++id) {
     add(page_text::word_text(result.phrases.phrases, id), result.phrases.pages[id],
@@ -435,33 +444,46 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
   for (std::size_t id = 0; id < result.phrase_pages.size(); ++id) {
     add(vocabulary.phrase_heading[id], result.phrase_pages[id], result.phrase_line_counts[id]);
   }
-  // The loose occurrences of each class's heading on the entry's pages:
-  // the entry's own and those in parts of other tokens; an entry of no
-  // class has its own alone.
   for (std::size_t id = 0; id < result.class_loose_pages.size(); ++id) {
     const auto found = by_heading.find(vocabulary.class_heading[id]);
-    if (found == by_heading.end()) continue;
-    counted_pages& entry = found->second;
-    const std::vector<page_index> pages = page_indexes(result.class_loose_pages[id]);
-    const std::vector<std::uint32_t> counts = occurrence_counts(result.class_loose_counts[id]);
-    entry.loose.assign(entry.pages.size(), 0);
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < entry.pages.size(); ++i) {
-      while (j < pages.size() && pages[j] < entry.pages[i]) ++j;
-      const std::uint64_t parts = j < pages.size() && pages[j] == entry.pages[i] ? counts[j] : 0;
-      entry.loose[i] = static_cast<std::uint32_t>(
-          std::min<std::uint64_t>(entry.counts[i] + parts, ~std::uint32_t{0}));
-    }
+    if (found != by_heading.end()) found->second.loose_class = id;
   }
+
   std::vector<index_entry> entries;
   entries.reserve(by_heading.size());
-  for (auto& [heading, entry] : by_heading) {
+  for (const auto& [heading, from] : by_heading) {
+    counted_pages entry;
+    for (const list_ref& list : from.lists) {
+      counted_pages found{page_indexes(*list.pages),
+                          occurrence_counts(*list.counts),
+                          occurrence_marks(*list.counts),
+                          {}};
+      entry = entry.pages.empty() ? std::move(found) : merged(entry, found);
+    }
+    // The loose occurrences of each class's heading on the entry's pages:
+    // the entry's own and those in parts of other tokens; an entry of no
+    // class has its own alone.
+    if (from.loose_class != ~std::size_t{0}) {
+      const std::vector<page_index> pages =
+          page_indexes(result.class_loose_pages[from.loose_class]);
+      const std::vector<std::uint32_t> counts =
+          occurrence_counts(result.class_loose_counts[from.loose_class]);
+      entry.loose.assign(entry.pages.size(), 0);
+      std::size_t j = 0;
+      for (std::size_t i = 0; i < entry.pages.size(); ++i) {
+        while (j < pages.size() && pages[j] < entry.pages[i]) ++j;
+        const std::uint64_t parts = j < pages.size() && pages[j] == entry.pages[i] ? counts[j] : 0;
+        entry.loose[i] = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(entry.counts[i] + parts, ~std::uint32_t{0}));
+      }
+    }
     std::string display = vocabulary.rules.display_case
                               ? display_spelling(heading, vocabulary.spelled, result.spellings)
-                              : heading;
+                              : std::string(heading);
     if (result.page_evidence && entry.loose.empty()) entry.loose = entry.counts;
-    entries.push_back({heading, std::move(display), std::move(entry.pages), std::move(entry.counts),
-                       std::move(entry.marks), std::move(entry.loose), 0});
+    entries.push_back({std::string(heading), std::move(display), std::move(entry.pages),
+                       std::move(entry.counts), std::move(entry.marks), std::move(entry.loose), 0});
+    if (each) each(entries.back());
   }
   return entries;
 }

@@ -9,14 +9,12 @@ namespace leafcite {
 std::vector<double> locator_weights(const index_entry& entry, const locator_context& context,
                                     const locator_model& model) {
   std::vector<bool> usable;
-  const std::vector<locator_row> rows = locator_features(entry, context, usable);
-  std::vector<double> weights(rows.size(), 0);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!usable[i]) continue;
+  std::vector<double> weights(entry.pages.size(), 0);
+  for_each_locator_row(entry, context, usable, [&](std::size_t i, const locator_row& row) {
     double z = model.bias;
-    for (std::size_t f = 0; f < kLocatorFeatures; ++f) z += model.weights[f] * rows[i][f];
+    for (std::size_t f = 0; f < kLocatorFeatures; ++f) z += model.weights[f] * row[f];
     weights[i] = 1 / (1 + std::exp(-z));
-  }
+  });
   return weights;
 }
 
@@ -85,19 +83,37 @@ void choose_locators(index_entry& entry, const locator_context& context, std::ui
   entry = std::move(kept);
 }
 
+namespace {
+
+page_text::term_typography styled_words(const page_text::document_typography* typography,
+                                        const page_text::word_rules& rules) {
+  if (typography == nullptr) return {};
+  return {*typography, rules};
+}
+
+}  // namespace
+
+locator_chooser::locator_chooser(const index_scan_result& result,
+                                 const page_text::document_typography* typography,
+                                 const page_text::word_rules& rules, std::uint64_t count,
+                                 const page_naming& naming, std::uint64_t range_length)
+    : styled_(styled_words(typography, rules)),
+      context_{result.page_words, result.page_shapes, styled_.empty() ? nullptr : &styled_},
+      model_(styled_.empty() ? kLocatorModel : kLocatorPdfModel),
+      count_(count),
+      naming_(naming),
+      range_length_(range_length) {}
+
+void locator_chooser::operator()(index_entry& entry) const {
+  choose_locators(entry, context_, count_, naming_, range_length_, model_);
+}
+
 void choose_locators(std::vector<index_entry>& entries, const index_scan_result& result,
                      const page_text::document_typography* typography,
                      const page_text::word_rules& rules, std::uint64_t count,
                      const page_naming& naming, std::uint64_t range_length) {
-  page_text::term_typography styled;
-  if (typography != nullptr) styled = {*typography, rules};
-  const bool typographic = !styled.empty();
-  const locator_context context{result.page_words, result.page_shapes,
-                                typographic ? &styled : nullptr};
-  for (index_entry& entry : entries) {
-    choose_locators(entry, context, count, naming, range_length,
-                    typographic ? kLocatorPdfModel : kLocatorModel);
-  }
+  const locator_chooser choose(result, typography, rules, count, naming, range_length);
+  for (index_entry& entry : entries) choose(entry);
 }
 
 }  // namespace leafcite

@@ -85,9 +85,17 @@ bool contents_like(const page_shape& page) {
 
 std::vector<locator_row> locator_features(const index_entry& entry, const locator_context& context,
                                           std::vector<bool>& usable) {
+  std::vector<locator_row> rows(entry.pages.size(), locator_row{});
+  for_each_locator_row(entry, context, usable,
+                       [&rows](std::size_t i, const locator_row& row) { rows[i] = row; });
+  return rows;
+}
+
+void for_each_locator_row(const index_entry& entry, const locator_context& context,
+                          std::vector<bool>& usable,
+                          const std::function<void(std::size_t, const locator_row&)>& emit) {
   namespace m = occurrence_mark;
   const std::size_t n = entry.pages.size();
-  std::vector<locator_row> rows(n, locator_row{});
   usable.assign(n, true);
   std::vector<std::size_t> kept;  // the usable pages
   for (std::size_t i = 0; i < n; ++i) {
@@ -98,7 +106,7 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
       kept.push_back(i);
     }
   }
-  if (kept.empty()) return rows;
+  if (kept.empty()) return;
 
   auto count = [&entry](std::size_t i) { return static_cast<double>(entry.counts[i]); };
   auto words_on = [&context, &entry](std::size_t i) {
@@ -124,24 +132,33 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
     loose_total += loose(i);
     loose_most = std::max(loose_most, loose(i));
   }
-  // Places by density, the earlier page first on a tie.
-  std::vector<std::size_t> by_density = kept;
-  std::stable_sort(by_density.begin(), by_density.end(), [&](std::size_t a, std::size_t b) {
-    return count(a) / words_on(a) > count(b) / words_on(b);
+  // Places by density, the earlier page first on a tie (the pages are
+  // sorted with their places, which ascend in `kept`).
+  std::vector<std::pair<double, std::size_t>> by_density;
+  by_density.reserve(kept.size());
+  for (const std::size_t i : kept) by_density.emplace_back(count(i) / words_on(i), i);
+  std::sort(by_density.begin(), by_density.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   std::vector<double> density_rank(n, 0);
   for (std::size_t r = 0; r < by_density.size(); ++r) {
-    density_rank[by_density[r]] = static_cast<double>(r + 1);
+    density_rank[by_density[r].second] = static_cast<double>(r + 1);
   }
+  by_density = {};
   const double log_pages = std::log(static_cast<double>(kept.size()));
 
   // Places by count, the earlier page first on a tie.
-  std::vector<std::size_t> by_count = kept;
-  std::stable_sort(by_count.begin(), by_count.end(), [&entry](std::size_t a, std::size_t b) {
-    return entry.counts[a] > entry.counts[b];
+  std::vector<std::pair<std::uint32_t, std::size_t>> by_count;
+  by_count.reserve(kept.size());
+  for (const std::size_t i : kept) by_count.emplace_back(entry.counts[i], i);
+  std::sort(by_count.begin(), by_count.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   std::vector<double> rank(n, 0);
-  for (std::size_t r = 0; r < by_count.size(); ++r) rank[by_count[r]] = static_cast<double>(r + 1);
+  for (std::size_t r = 0; r < by_count.size(); ++r) {
+    rank[by_count[r].second] = static_cast<double>(r + 1);
+  }
+  by_count = {};
 
   // Runs of consecutive pages among the usable ones.
   std::vector<std::size_t> run_length(n, 1);
@@ -172,7 +189,7 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
     const std::size_t i = kept[k];
     const std::uint8_t marks = entry.marks.empty() ? m::kNone : entry.marks[i];
     const std::uint8_t line_rank = m::line_rank(marks);
-    locator_row& row = rows[i];
+    locator_row row{};
     row[kShare] = count(i) / total;
     row[kLogCount] = std::log1p(count(i));
     row[kOfMost] = count(i) / most;
@@ -218,8 +235,8 @@ std::vector<locator_row> locator_features(const index_entry& entry, const locato
     row[kOutline] = t.outline != 0 ? 1 : 0;
     row[kStyled] = t.mono + t.bold + t.italic != 0 ? 1 : 0;
     row[kLarger] = t.larger != 0 ? 1 : 0;
+    emit(i, row);
   }
-  return rows;
 }
 
 }  // namespace leafcite
