@@ -79,13 +79,14 @@ class index_sink {
       line_has_word_ = true;
       ++page_words_;
     }
-    const std::string_view lower = lower_case(token);
+    bool inner_break = false;
+    const std::string_view lower = lower_case(token, inner_break);
     const std::string_view key = match_key(lower, fold_, stem_);
     const bool cut_before = stop_ && cuts.before;
     const bool cut_after = stop_ && cuts.after;
     if (cut_before && !phrase_.empty()) finish_run();
 
-    const page_text::word_id k = page_text::find_word(keys_, key);
+    const page_text::word_id k = find_key(key);
     const key_use use = k == page_text::kNoWord ? key_use{} : key_uses_[k];
     const page_text::word_id id = use.class_id;
     if (id != page_text::kNoWord) {
@@ -107,7 +108,7 @@ class index_sink {
         last_added_ = id;
       }
     } else {
-      if (lines_ && each_) count_parts(lower);
+      if (inner_break && lines_ && each_) count_parts(lower);
       if (!phrase_.empty()) finish_run();
     }
     if (cut_after && !phrase_.empty()) finish_run();
@@ -136,13 +137,16 @@ class index_sink {
   }
 
  private:
-  // `token` lower-cased, in lower_. Eight bytes at a time: the scanner
-  // leaves at least sixteen readable bytes after every token.
-  std::string_view lower_case(std::string_view token) {
+  // `token` lower-cased, in lower_, with sixteen readable bytes after it;
+  // `inner_break` tells whether it holds a byte below 0x80 that is no
+  // letter. Eight bytes at a time: the scanner leaves at least sixteen
+  // readable bytes after every token.
+  std::string_view lower_case(std::string_view token, bool& inner_break) {
     const std::size_t n = token.size();
-    if (lower_.size() < n + 8) lower_.resize(n + 8);
+    if (lower_.size() < n + 16) lower_.resize(n + 16);
     char* const out = lower_.data();
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::uint64_t breaks = 0;
     for (std::size_t i = 0; i < n; i += 8) {
       std::uint64_t x;
       std::memcpy(&x, token.data() + i, 8);
@@ -153,32 +157,29 @@ class index_sink {
           (low7 + (0x80 - 'A') * kOnes) & ~(low7 + (0x80 - 'Z' - 1) * kOnes) & ~x & (0x80 * kOnes);
       x ^= upper >> 2;
       std::memcpy(out + i, &x, 8);
+      // The same for 'a'..'z' in the lower-cased bytes; a byte below 0x80
+      // that is none of them is a break. The bytes after the token are
+      // masked off.
+      const std::uint64_t lower7 = x & (0x7F * kOnes);
+      const std::uint64_t letter =
+          (lower7 + (0x80 - 'a') * kOnes) & ~(lower7 + (0x80 - 'z' - 1) * kOnes) & (0x80 * kOnes);
+      std::uint64_t found = ~(letter | x) & (0x80 * kOnes);
+      if (n - i < 8) {
+        static_assert(std::endian::native == std::endian::little);
+        found &= (std::uint64_t{1} << (8 * (n - i))) - 1;
+      }
+      breaks |= found;
     }
+    inner_break = breaks != 0;
     return {out, n};
   }
 
-  // True when the lower-case token holds a byte below 0x80 that is no
-  // letter. Eight bytes at a time, as lower_case: the bytes after the token
-  // are read and masked off.
-  static bool has_inner_break(std::string_view lower) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    const std::size_t n = lower.size();
-    for (std::size_t i = 0; i < n; i += 8) {
-      std::uint64_t x;
-      std::memcpy(&x, lower.data() + i, 8);
-      const std::uint64_t low7 = x & (0x7F * kOnes);
-      const std::uint64_t letter =
-          (low7 + (0x80 - 'a') * kOnes) & ~(low7 + (0x80 - 'z' - 1) * kOnes) & (0x80 * kOnes);
-      std::uint64_t breaks = ~(letter | x) & (0x80 * kOnes);
-      if (n - i < 8) {
-        const std::uint64_t ones = (std::uint64_t{1} << (8 * (n - i))) - 1;
-        breaks &= std::endian::native == std::endian::little
-                      ? ones
-                      : ~(~std::uint64_t{0} >> (8 * (n - i)));
-      }
-      if (breaks != 0) return true;
-    }
-    return false;
+  // The place in keys_ of `key`, the token in lower_ or its S-stem. A key
+  // at the start of lower_ (the token, or the token without its last "s")
+  // has the sixteen readable bytes after it that key_of_padded loads.
+  page_text::word_id find_key(std::string_view key) const {
+    return keys_.find(
+        key, key.data() == lower_.data() ? page_text::key_of_padded(key) : page_text::key_of(key));
   }
 
   static unsigned ring_bits(std::uint32_t depth) {
@@ -253,11 +254,10 @@ class index_sink {
   }
 
   // The loose occurrences beyond a class's tokens, in a token that is no
-  // class: each of its parts
+  // class and holds a break (lower_case): each of its parts
   // between bytes that are neither letters nor from 0x80 on («alias» in
   // «alias{name», «seek» in «seek(file») that is a class.
   void count_parts(std::string_view lower) {
-    if (!has_inner_break(lower)) return;
     auto part_byte = [](char c) {
       const auto b = static_cast<unsigned char>(c);
       return page_text::is_letter(b) || b >= 0x80;
