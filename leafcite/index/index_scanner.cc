@@ -7,14 +7,27 @@
 #include <map>
 #include <span>
 
+#include "key_filter.h"
 #include "page_tally.h"
 #include "page_text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace leafcite {
 
 namespace {
 
 class index_sink {
+  // What a key is to the scan: the key of a class, a word of the lines of
+  // several words, or both. Every key is in one table, so that a token
+  // costs one look-up.
+  struct key_use {
+    page_text::word_id class_id = page_text::kNoWord;
+    page_text::word_id phrase_word = page_text::kNoWord;
+  };
+
  public:
   static constexpr bool kEveryWord = true;
   static constexpr bool kWordCuts = true;
@@ -32,12 +45,17 @@ class index_sink {
         match_phrases_(vocabulary.rules.each_keyword && !vocabulary.phrase_heading.empty()),
         filter_(filter),
         result_(result),
-        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {
+        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)),
+        key_bits_(page_text::word_count(vocabulary.classes) +
+                  page_text::word_count(vocabulary.phrase_words)) {
     for (page_text::word_id id = 0; id < page_text::word_count(v_.classes); ++id) {
       use_of(page_text::word_text(v_.classes, id)).class_id = id;
     }
     for (page_text::word_id id = 0; id < page_text::word_count(v_.phrase_words); ++id) {
       use_of(page_text::word_text(v_.phrase_words, id)).phrase_word = id;
+    }
+    for (page_text::word_id k = 0; k < page_text::word_count(keys_); ++k) {
+      key_bits_.add(page_text::key_of(page_text::word_text(keys_, k)).hash());
     }
   }
 
@@ -68,8 +86,10 @@ class index_sink {
 
   void on_word(std::string_view token, page_text::word_cuts cuts) { on_word(token, cuts, token); }
 
-  // `token` as the rules make it, `spelling` as the text spells it.
-  void on_word(std::string_view token, page_text::word_cuts cuts, std::string_view spelling) {
+  // `token` as the rules make it, `spelling` as the text spells it. Inline
+  // in the scan: most tokens are no key and take a few steps.
+  [[gnu::always_inline]] void on_word(std::string_view token, page_text::word_cuts cuts,
+                                      std::string_view spelling) {
     if (token.empty()) {
       if (!phrase_.empty()) finish_run();
       state_ = 0;
@@ -81,50 +101,17 @@ class index_sink {
     }
     bool inner_break = false;
     const std::string_view lower = lower_case(token, inner_break);
-    const std::string_view key = match_key(lower, fold_, stem_);
-    const bool cut_before = stop_ && cuts.before;
-    const bool cut_after = stop_ && cuts.after;
-    if (cut_before && !phrase_.empty()) finish_run();
-
-    const page_text::word_id k = find_key(key);
-    const key_use use = k == page_text::kNoWord ? key_use{} : key_uses_[k];
-    const page_text::word_id id = use.class_id;
-    if (id != page_text::kNoWord) {
-      result_.class_found[id] = 1;
-      if (each_) {
-        count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
-        add_page(result_.class_pages[id], page_);
-        if (lines_) note(kClass, id, page_, line_, rank_);
-      }
-      if (runs_ && id != last_added_) {
-        if (phrase_.empty()) {
-          phrase_page_ = page_;
-          phrase_line_ = line_;
-          phrase_rank_ = rank_;
-        } else {
-          phrase_.push_back(' ');
-        }
-        phrase_.append(v_.class_heading[id]);
-        last_added_ = id;
-      }
-    } else {
-      if (inner_break && lines_ && each_) count_parts(lower);
+    const page_text::word_id k = find_key(match_key(lower, fold_, stem_));
+    if (k == page_text::kNoWord) {
+      // A token of no key, as most are: it ends the run of keywords and
+      // sends the matcher of the lines back to its root; only its parts
+      // can be classes.
       if (!phrase_.empty()) finish_run();
+      if (inner_break && lines_ && each_) count_parts(lower);
+      state_ = 0;
+      return;
     }
-    if (cut_after && !phrase_.empty()) finish_run();
-
-    // A token spelled like its class's heading is counted under it; any
-    // other token only when it is a word of a heading of several words.
-    const bool in_phrase_line =
-        match_phrases_ && match_phrase(use.phrase_word, cut_before, cut_after);
-    if (spell_) {
-      if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
-        count_spelling(result_.spellings, v_.class_spelled[id], spelling, lower);
-      } else if (in_phrase_line) {
-        const page_text::word_id word = page_text::find_word(v_.spelled, lower);
-        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, spelling, lower);
-      }
-    }
+    on_key(lower, inner_break, key_uses_[k], cuts, spelling);
   }
 
   void finish() {
@@ -139,12 +126,29 @@ class index_sink {
  private:
   // `token` lower-cased, in lower_, with sixteen readable bytes after it;
   // `inner_break` tells whether it holds a byte below 0x80 that is no
-  // letter. Eight bytes at a time: the scanner leaves at least sixteen
-  // readable bytes after every token.
+  // letter. Sixteen or eight bytes at a time: the scanner leaves at least
+  // sixteen readable bytes after every token.
   std::string_view lower_case(std::string_view token, bool& inner_break) {
     const std::size_t n = token.size();
     if (lower_.size() < n + 16) lower_.resize(n + 16);
     char* const out = lower_.data();
+#if defined(__SSE2__)
+    if (n <= 16) {
+      // Sixteen bytes at once. Compared as signed, bytes from 0x80 on are
+      // below every letter and stay as they are.
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(token.data()));
+      const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('A' - 1)),
+                                          _mm_cmplt_epi8(x, _mm_set1_epi8('Z' + 1)));
+      const __m128i lower = _mm_or_si128(x, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lower);
+      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                           _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+      // A byte below 0x80 that is no letter has neither high bit.
+      const auto kept = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, lower)));
+      inner_break = (~kept & ((1u << n) - 1)) != 0;
+      return {out, n};
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     std::uint64_t breaks = 0;
     for (std::size_t i = 0; i < n; i += 8) {
@@ -174,12 +178,17 @@ class index_sink {
     return {out, n};
   }
 
-  // The place in keys_ of `key`, the token in lower_ or its S-stem. A key
-  // at the start of lower_ (the token, or the token without its last "s")
-  // has the sixteen readable bytes after it that key_of_padded loads.
+  // The place in keys_ of `key`, the token in lower_ or its S-stem, or a
+  // part of the token; kNoWord for most tokens, told by key_bits_ alone. A
+  // key in lower_ (the token, the token without its last "s", a part) has
+  // the sixteen readable bytes after it that key_of_padded loads.
   page_text::word_id find_key(std::string_view key) const {
-    return keys_.find(
-        key, key.data() == lower_.data() ? page_text::key_of_padded(key) : page_text::key_of(key));
+    const char* const start = lower_.data();
+    const bool padded = std::less_equal<>()(start, key.data()) &&
+                        std::less_equal<>()(key.data() + key.size() + 16, start + lower_.size());
+    const page_text::word_key k = padded ? page_text::key_of_padded(key) : page_text::key_of(key);
+    if (!key_bits_.may_hold(k.hash())) return page_text::kNoWord;
+    return keys_.find(key, k);
   }
 
   static unsigned ring_bits(std::uint32_t depth) {
@@ -227,6 +236,52 @@ class index_sink {
     last_added_ = page_text::kNoWord;
   }
 
+  // The rest of on_word for a token `lower` that is a key, used as `use`:
+  // out of line, since few tokens are.
+  [[gnu::noinline]] void on_key(std::string_view lower, bool inner_break, key_use use,
+                                page_text::word_cuts cuts, std::string_view spelling) {
+    const bool cut_before = stop_ && cuts.before;
+    const bool cut_after = stop_ && cuts.after;
+    if (cut_before && !phrase_.empty()) finish_run();
+    const page_text::word_id id = use.class_id;
+    if (id != page_text::kNoWord) {
+      result_.class_found[id] = 1;
+      if (each_) {
+        count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
+        add_page(result_.class_pages[id], page_);
+        if (lines_) note(kClass, id, page_, line_, rank_);
+      }
+      if (runs_ && id != last_added_) {
+        if (phrase_.empty()) {
+          phrase_page_ = page_;
+          phrase_line_ = line_;
+          phrase_rank_ = rank_;
+        } else {
+          phrase_.push_back(' ');
+        }
+        phrase_.append(v_.class_heading[id]);
+        last_added_ = id;
+      }
+    } else {
+      if (inner_break && lines_ && each_) count_parts(lower);
+      if (!phrase_.empty()) finish_run();
+    }
+    if (cut_after && !phrase_.empty()) finish_run();
+
+    // A token spelled like its class's heading is counted under it; any
+    // other token only when it is a word of a heading of several words.
+    const bool in_phrase_line =
+        match_phrases_ && match_phrase(use.phrase_word, cut_before, cut_after);
+    if (spell_) {
+      if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
+        count_spelling(result_.spellings, v_.class_spelled[id], spelling, lower);
+      } else if (in_phrase_line) {
+        const page_text::word_id word = page_text::find_word(v_.spelled, lower);
+        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, spelling, lower);
+      }
+    }
+  }
+
   // Where a token stands: its page, its line on the page, and the lines
   // with words before it there.
   struct place {
@@ -268,9 +323,12 @@ class index_sink {
       const std::size_t start = i;
       while (i < lower.size() && part_byte(lower[i])) ++i;
       if (i == start) continue;
-      const std::string_view key = match_key(lower.substr(start, i - start), fold_, part_stem_);
-      const page_text::word_id id = page_text::find_word(v_.classes, key);
-      if (id != page_text::kNoWord) count_loose(id);
+      // Every class's key is one of keys_, used as that class.
+      const page_text::word_id k =
+          find_key(match_key(lower.substr(start, i - start), fold_, part_stem_));
+      if (k != page_text::kNoWord && key_uses_[k].class_id != page_text::kNoWord) {
+        count_loose(key_uses_[k].class_id);
+      }
     }
   }
 
@@ -297,13 +355,6 @@ class index_sink {
     line_has_word_ = false;
   }
 
-  // What a key is to the scan: the key of a class, a word of the lines of
-  // several words, or both. Every key is in one table, so that a token
-  // costs one look-up.
-  struct key_use {
-    page_text::word_id class_id = page_text::kNoWord;
-    page_text::word_id phrase_word = page_text::kNoWord;
-  };
   key_use& use_of(std::string_view key) {
     const page_text::word_id k = page_text::intern_word(keys_, key);
     if (k == key_uses_.size()) key_uses_.emplace_back();
@@ -341,6 +392,7 @@ class index_sink {
   std::uint64_t tokens_ = 0;
   std::vector<place> ring_;  // the places of the last tokens, by token count
   page_text::page_tally tally_;
+  key_filter key_bits_;  // of the keys of keys_
 };
 
 // An entry's pages with their counts and marks, in step.
