@@ -145,7 +145,9 @@ class index_sink {
                                            _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
       // A byte below 0x80 that is no letter has neither high bit.
       const auto kept = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, lower)));
-      inner_break = (~kept & ((1u << n) - 1)) != 0;
+      const unsigned token_bits = (1u << n) - 1;
+      part_bytes_ = kept & token_bits;
+      inner_break = part_bytes_ != token_bits;
       return {out, n};
     }
 #endif
@@ -182,7 +184,7 @@ class index_sink {
   // part of the token; kNoWord for most tokens, told by key_bits_ alone. A
   // key in lower_ (the token, the token without its last "s", a part) has
   // the sixteen readable bytes after it that key_of_padded loads.
-  page_text::word_id find_key(std::string_view key) const {
+  [[gnu::always_inline]] page_text::word_id find_key(std::string_view key) const {
     const char* const start = lower_.data();
     const bool padded = std::less_equal<>()(start, key.data()) &&
                         std::less_equal<>()(key.data() + key.size() + 16, start + lower_.size());
@@ -313,6 +315,19 @@ class index_sink {
   // between bytes that are neither letters nor from 0x80 on («alias» in
   // «alias{name», «seek» in «seek(file») that is a class.
   void count_parts(std::string_view lower) {
+#if defined(__SSE2__)
+    if (lower.size() <= 16) {
+      // The parts are the runs of bits of part_bytes_.
+      unsigned bits = part_bytes_;
+      while (bits != 0) {
+        const auto start = static_cast<unsigned>(std::countr_zero(bits));
+        const auto size = static_cast<unsigned>(std::countr_one(bits >> start));
+        bits &= ~(((1u << size) - 1) << start);
+        count_part(lower.substr(start, size));
+      }
+      return;
+    }
+#endif
     auto part_byte = [](char c) {
       const auto b = static_cast<unsigned char>(c);
       return page_text::is_letter(b) || b >= 0x80;
@@ -322,13 +337,16 @@ class index_sink {
       while (i < lower.size() && !part_byte(lower[i])) ++i;
       const std::size_t start = i;
       while (i < lower.size() && part_byte(lower[i])) ++i;
-      if (i == start) continue;
-      // Every class's key is one of keys_, used as that class.
-      const page_text::word_id k =
-          find_key(match_key(lower.substr(start, i - start), fold_, part_stem_));
-      if (k != page_text::kNoWord && key_uses_[k].class_id != page_text::kNoWord) {
-        count_loose(key_uses_[k].class_id);
-      }
+      if (i != start) count_part(lower.substr(start, i - start));
+    }
+  }
+
+  // Counts the part `part` of a token when it is a class (every class's key
+  // is one of keys_, used as that class).
+  void count_part(std::string_view part) {
+    const page_text::word_id k = find_key(match_key(part, fold_, part_stem_));
+    if (k != page_text::kNoWord && key_uses_[k].class_id != page_text::kNoWord) {
+      count_loose(key_uses_[k].class_id);
     }
   }
 
@@ -374,6 +392,7 @@ class index_sink {
   page_filter& filter_;
   index_scan_result& result_;
   std::string lower_;
+  unsigned part_bytes_ = 0;  // of a token of up to sixteen bytes: its bytes of parts
   std::string stem_;
   std::string part_stem_;
   std::string phrase_;
