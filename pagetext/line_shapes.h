@@ -63,15 +63,13 @@ struct line_shape {
   bool heading = false;  // a heading that is no leader line
 };
 
-// The shape of the line whose first bytes are `kept` (the whole line when
-// `whole`), after a bare number line when `after_bare_number`; the rules
-// above, with the bytes at the line's ends looked at first, since most
-// lines are none of these. Inline, so that those lines take no call.
-inline line_shape shape_of_line(std::string_view kept, bool whole, bool after_bare_number) {
+// shape_of_line (below) of `kept` for a reader that has trimmed it to `text`
+// (trimmed_line) already.
+inline line_shape shape_of_trimmed_line(std::string_view kept, std::string_view text, bool whole,
+                                        bool after_bare_number) {
   auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   auto is_capital = [](char c) { return c >= 'A' && c <= 'Z'; };
   line_shape shape;
-  const std::string_view text = trimmed_line(kept);
   if (!whole || text.empty()) return shape;
   const char first = text.front();
   const char last = text.back();
@@ -85,6 +83,14 @@ inline line_shape shape_of_line(std::string_view kept, bool whole, bool after_ba
     shape.heading = looks_like_heading(text, after_bare_number);
   }
   return shape;
+}
+
+// The shape of the line whose first bytes are `kept` (the whole line when
+// `whole`), after a bare number line when `after_bare_number`; the rules
+// above, with the bytes at the line's ends looked at first, since most
+// lines are none of these. Inline, so that those lines take no call.
+inline line_shape shape_of_line(std::string_view kept, bool whole, bool after_bare_number) {
+  return shape_of_trimmed_line(kept, trimmed_line(kept), whole, after_bare_number);
 }
 
 }  // namespace page_text
