@@ -84,12 +84,22 @@ class index_sink {
   // beside the normalised tokens.
   bool wants_spelling() const { return spell_; }
 
-  void on_word(std::string_view token, page_text::word_cuts cuts) { on_word(token, cuts, token); }
+  // An empty token (two white-space bytes in a row) is told in the scan's
+  // own loop, without a call: it ends the run of keywords and the
+  // matcher's progress.
+  [[gnu::always_inline]] void on_word(std::string_view token, page_text::word_cuts cuts) {
+    if (token.empty()) {
+      if (!phrase_.empty()) finish_run();
+      state_ = 0;
+      return;
+    }
+    on_word(token, cuts, token);
+  }
 
-  // `token` as the rules make it, `spelling` as the text spells it. Inline
-  // in the scan: most tokens are no key and take a few steps.
-  [[gnu::always_inline]] void on_word(std::string_view token, page_text::word_cuts cuts,
-                                      std::string_view spelling) {
+  // `token` as the rules make it, `spelling` as the text spells it. Most
+  // tokens are no key and take a few steps.
+  [[gnu::noinline]] void on_word(std::string_view token, page_text::word_cuts cuts,
+                                 std::string_view spelling) {
     if (token.empty()) {
       if (!phrase_.empty()) finish_run();
       state_ = 0;
