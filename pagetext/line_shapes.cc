@@ -55,14 +55,6 @@ bool is_lettered_number(std::string_view text) {
 
 }  // namespace
 
-std::string_view trimmed_line(std::string_view line) {
-  std::size_t first = 0;
-  while (first < line.size() && is_white(line[first])) ++first;
-  std::size_t end = line.size();
-  while (end > first && is_white(line[end - 1])) --end;
-  return line.substr(first, end - first);
-}
-
 bool is_section_number(std::string_view text) {
   return is_dotted_digits(text, true, 1) || is_lettered_number(text);
 }
@@ -125,24 +117,6 @@ bool looks_like_heading(std::string_view text, bool after_bare_number) {
     if (std::none_of(rest.begin(), rest.end(), is_digit)) return true;
   }
   return after_bare_number && is_capital(text[0]);
-}
-
-line_shape shape_of_line(std::string_view kept, bool whole, bool after_bare_number) {
-  line_shape shape;
-  const std::string_view text = trimmed_line(kept);
-  if (!whole || text.empty()) return shape;
-  const char first = text.front();
-  const char last = text.back();
-  const bool starts_numbered = is_digit(first) || is_capital(first);
-  if (text.size() <= 24 && starts_numbered) shape.bare_number = is_bare_number_line(text);
-  if (is_digit(last) || last == 'i' || last == 'v' || last == 'x' || last == 'l' || last == 'c') {
-    shape.leader = is_leader_line(kept);
-  }
-  if (!shape.leader && text.size() <= kHeadingLineMax && last != '.' && starts_numbered &&
-      (is_digit(first) || after_bare_number || (text.size() > 1 && text[1] == '.'))) {
-    shape.heading = looks_like_heading(text, after_bare_number);
-  }
-  return shape;
 }
 
 }  // namespace page_text

@@ -27,11 +27,32 @@ enum class plural_form : std::uint8_t {
 
 // The S-stem of `word` (lower case), and how `word` is made from it, in
 // `form`. Returns a view of `word` when the stem is a prefix of it, else of
-// `buffer`, where the stem is written.
-std::string_view s_stem(std::string_view word, std::string& buffer, plural_form& form);
+// `buffer`, where the stem is written. Inline: it is asked of every token
+// that ends in "s".
+inline std::string_view s_stem(std::string_view word, std::string& buffer, plural_form& form) {
+  form = plural_form::same;
+  const std::size_t n = word.size();
+  // Most words do not end in "s"; they are answered by one test.
+  if (n <= 3 || word[n - 1] != 's') return word;
+  const char before = word[n - 2];
+  if (before == 'e' && word[n - 3] == 'i' && word[n - 4] != 'e' && word[n - 4] != 'a') {
+    buffer.assign(word.substr(0, n - 3));
+    buffer.push_back('y');
+    form = plural_form::y_to_ies;
+    return buffer;
+  }
+  // The "es" rule and the "s" rule both drop the last "s"; a word that the
+  // "es" rule leaves for its exceptions («toes») comes to the "s" rule.
+  if (before == 'u' || before == 's') return word;
+  form = plural_form::add_s;
+  return word.substr(0, n - 1);
+}
 
 // s_stem without the form.
-std::string_view s_stem(std::string_view word, std::string& buffer);
+inline std::string_view s_stem(std::string_view word, std::string& buffer) {
+  plural_form form;
+  return s_stem(word, buffer, form);
+}
 
 // Appends to `out` the word made from `stem` by `form`.
 void append_plural_form(std::string& out, std::string_view stem, plural_form form);

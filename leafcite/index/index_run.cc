@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -114,14 +115,22 @@ index_run_status run_index(const index_input& input, const keyword_list& keyword
                              page_text::kBlockSize, lead);
     if (status.read != page_text::read_status::ok) return status;
     text_pages = result.text_pages;
-    entries = index_entries(vocabulary, result);
-    if (o.subentries) entries = arrange_subentries(vocabulary, std::move(entries));
   }
 
   if (input.check_page_count) check_page_count(text_pages, labels);
   const page_naming naming{labels, page_labels_valid, page_labels_valid ? label_count(labels) : 0};
-  if (o.locators != 0) {
-    choose_locators(entries, result, input.typography, o.rules, o.locators, naming, o.range_length);
+  if (needs_index_scan(o)) {
+    // Each entry's locators are chosen as it is made, so that only one
+    // entry holds all its pages at once; where an entry stands among the
+    // subentries does not change them.
+    if (o.locators != 0) {
+      const locator_chooser choose(result, input.typography, o.rules, o.locators, naming,
+                                   o.range_length);
+      entries = index_entries(vocabulary, result, std::cref(choose));
+    } else {
+      entries = index_entries(vocabulary, result);
+    }
+    if (o.subentries) entries = arrange_subentries(vocabulary, std::move(entries));
   }
   status.written = write_index(out, entries, naming, o.range_length, o.format);
   if (status.written && o.check_keywords) {

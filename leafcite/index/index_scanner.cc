@@ -3,17 +3,31 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <span>
 
+#include "key_filter.h"
 #include "page_tally.h"
 #include "page_text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace leafcite {
 
 namespace {
 
 class index_sink {
+  // What a key is to the scan: the key of a class, a word of the lines of
+  // several words, or both. Every key is in one table, so that a token
+  // costs one look-up.
+  struct key_use {
+    page_text::word_id class_id = page_text::kNoWord;
+    page_text::word_id phrase_word = page_text::kNoWord;
+  };
+
  public:
   static constexpr bool kEveryWord = true;
   static constexpr bool kWordCuts = true;
@@ -31,12 +45,17 @@ class index_sink {
         match_phrases_(vocabulary.rules.each_keyword && !vocabulary.phrase_heading.empty()),
         filter_(filter),
         result_(result),
-        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)) {
+        ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)),
+        key_bits_(page_text::word_count(vocabulary.classes) +
+                  page_text::word_count(vocabulary.phrase_words)) {
     for (page_text::word_id id = 0; id < page_text::word_count(v_.classes); ++id) {
       use_of(page_text::word_text(v_.classes, id)).class_id = id;
     }
     for (page_text::word_id id = 0; id < page_text::word_count(v_.phrase_words); ++id) {
       use_of(page_text::word_text(v_.phrase_words, id)).phrase_word = id;
+    }
+    for (page_text::word_id k = 0; k < page_text::word_count(keys_); ++k) {
+      key_bits_.add(page_text::key_of(page_text::word_text(keys_, k)).hash());
     }
   }
 
@@ -65,10 +84,22 @@ class index_sink {
   // beside the normalised tokens.
   bool wants_spelling() const { return spell_; }
 
-  void on_word(std::string_view token, page_text::word_cuts cuts) { on_word(token, cuts, token); }
+  // An empty token (two white-space bytes in a row) is told in the scan's
+  // own loop, without a call: it ends the run of keywords and the
+  // matcher's progress.
+  [[gnu::always_inline]] void on_word(std::string_view token, page_text::word_cuts cuts) {
+    if (token.empty()) {
+      if (!phrase_.empty()) finish_run();
+      state_ = 0;
+      return;
+    }
+    on_word(token, cuts, token);
+  }
 
-  // `token` as the rules make it, `spelling` as the text spells it.
-  void on_word(std::string_view token, page_text::word_cuts cuts, std::string_view spelling) {
+  // `token` as the rules make it, `spelling` as the text spells it. Most
+  // tokens are no key and take a few steps.
+  [[gnu::noinline]] void on_word(std::string_view token, page_text::word_cuts cuts,
+                                 std::string_view spelling) {
     if (token.empty()) {
       if (!phrase_.empty()) finish_run();
       state_ = 0;
@@ -78,51 +109,19 @@ class index_sink {
       line_has_word_ = true;
       ++page_words_;
     }
-    const std::string_view lower = lower_case(token);
-    const std::string_view key = match_key(lower, fold_, stem_);
-    const bool cut_before = stop_ && cuts.before;
-    const bool cut_after = stop_ && cuts.after;
-    if (cut_before && !phrase_.empty()) finish_run();
-
-    const page_text::word_id k = page_text::find_word(keys_, key);
-    const key_use use = k == page_text::kNoWord ? key_use{} : key_uses_[k];
-    const page_text::word_id id = use.class_id;
-    if (id != page_text::kNoWord) {
-      result_.class_found[id] = 1;
-      if (each_) {
-        count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
-        add_page(result_.class_pages[id], page_);
-        if (lines_) note(kClass, id, page_, line_, rank_);
-      }
-      if (runs_ && id != last_added_) {
-        if (phrase_.empty()) {
-          phrase_page_ = page_;
-          phrase_line_ = line_;
-          phrase_rank_ = rank_;
-        } else {
-          phrase_.push_back(' ');
-        }
-        phrase_.append(v_.class_heading[id]);
-        last_added_ = id;
-      }
-    } else {
-      if (lines_ && each_) count_parts(lower);
+    bool inner_break = false;
+    const std::string_view lower = lower_case(token, inner_break);
+    const page_text::word_id k = find_key(match_key(lower, fold_, stem_));
+    if (k == page_text::kNoWord) {
+      // A token of no key, as most are: it ends the run of keywords and
+      // sends the matcher of the lines back to its root; only its parts
+      // can be classes.
       if (!phrase_.empty()) finish_run();
+      if (inner_break && lines_ && each_) count_parts(lower);
+      state_ = 0;
+      return;
     }
-    if (cut_after && !phrase_.empty()) finish_run();
-
-    // A token spelled like its class's heading is counted under it; any
-    // other token only when it is a word of a heading of several words.
-    const bool in_phrase_line =
-        match_phrases_ && match_phrase(use.phrase_word, cut_before, cut_after);
-    if (spell_) {
-      if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
-        count_spelling(result_.spellings, v_.class_spelled[id], spelling, lower);
-      } else if (in_phrase_line) {
-        const page_text::word_id word = page_text::find_word(v_.spelled, lower);
-        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, spelling, lower);
-      }
-    }
+    on_key(lower, inner_break, key_uses_[k], cuts, spelling);
   }
 
   void finish() {
@@ -135,13 +134,35 @@ class index_sink {
   }
 
  private:
-  // `token` lower-cased, in lower_. Eight bytes at a time: the scanner
-  // leaves at least sixteen readable bytes after every token.
-  std::string_view lower_case(std::string_view token) {
+  // `token` lower-cased, in lower_, with sixteen readable bytes after it;
+  // `inner_break` tells whether it holds a byte below 0x80 that is no
+  // letter. Sixteen or eight bytes at a time: the scanner leaves at least
+  // sixteen readable bytes after every token.
+  std::string_view lower_case(std::string_view token, bool& inner_break) {
     const std::size_t n = token.size();
-    if (lower_.size() < n + 8) lower_.resize(n + 8);
+    if (lower_.size() < n + 16) lower_.resize(n + 16);
     char* const out = lower_.data();
+#if defined(__SSE2__)
+    if (n <= 16) {
+      // Sixteen bytes at once. Compared as signed, bytes from 0x80 on are
+      // below every letter and stay as they are.
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(token.data()));
+      const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('A' - 1)),
+                                          _mm_cmplt_epi8(x, _mm_set1_epi8('Z' + 1)));
+      const __m128i lower = _mm_or_si128(x, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lower);
+      const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                           _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+      // A byte below 0x80 that is no letter has neither high bit.
+      const auto kept = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(letter, lower)));
+      const unsigned token_bits = (1u << n) - 1;
+      part_bytes_ = kept & token_bits;
+      inner_break = part_bytes_ != token_bits;
+      return {out, n};
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::uint64_t breaks = 0;
     for (std::size_t i = 0; i < n; i += 8) {
       std::uint64_t x;
       std::memcpy(&x, token.data() + i, 8);
@@ -152,32 +173,34 @@ class index_sink {
           (low7 + (0x80 - 'A') * kOnes) & ~(low7 + (0x80 - 'Z' - 1) * kOnes) & ~x & (0x80 * kOnes);
       x ^= upper >> 2;
       std::memcpy(out + i, &x, 8);
+      // The same for 'a'..'z' in the lower-cased bytes; a byte below 0x80
+      // that is none of them is a break. The bytes after the token are
+      // masked off.
+      const std::uint64_t lower7 = x & (0x7F * kOnes);
+      const std::uint64_t letter =
+          (lower7 + (0x80 - 'a') * kOnes) & ~(lower7 + (0x80 - 'z' - 1) * kOnes) & (0x80 * kOnes);
+      std::uint64_t found = ~(letter | x) & (0x80 * kOnes);
+      if (n - i < 8) {
+        static_assert(std::endian::native == std::endian::little);
+        found &= (std::uint64_t{1} << (8 * (n - i))) - 1;
+      }
+      breaks |= found;
     }
+    inner_break = breaks != 0;
     return {out, n};
   }
 
-  // True when the lower-case token holds a byte below 0x80 that is no
-  // letter. Eight bytes at a time, as lower_case: the bytes after the token
-  // are read and masked off.
-  static bool has_inner_break(std::string_view lower) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    const std::size_t n = lower.size();
-    for (std::size_t i = 0; i < n; i += 8) {
-      std::uint64_t x;
-      std::memcpy(&x, lower.data() + i, 8);
-      const std::uint64_t low7 = x & (0x7F * kOnes);
-      const std::uint64_t letter =
-          (low7 + (0x80 - 'a') * kOnes) & ~(low7 + (0x80 - 'z' - 1) * kOnes) & (0x80 * kOnes);
-      std::uint64_t breaks = ~(letter | x) & (0x80 * kOnes);
-      if (n - i < 8) {
-        const std::uint64_t ones = (std::uint64_t{1} << (8 * (n - i))) - 1;
-        breaks &= std::endian::native == std::endian::little
-                      ? ones
-                      : ~(~std::uint64_t{0} >> (8 * (n - i)));
-      }
-      if (breaks != 0) return true;
-    }
-    return false;
+  // The place in keys_ of `key`, the token in lower_ or its S-stem, or a
+  // part of the token; kNoWord for most tokens, told by key_bits_ alone. A
+  // key in lower_ (the token, the token without its last "s", a part) has
+  // the sixteen readable bytes after it that key_of_padded loads.
+  [[gnu::always_inline]] page_text::word_id find_key(std::string_view key) const {
+    const char* const start = lower_.data();
+    const bool padded = std::less_equal<>()(start, key.data()) &&
+                        std::less_equal<>()(key.data() + key.size() + 16, start + lower_.size());
+    const page_text::word_key k = padded ? page_text::key_of_padded(key) : page_text::key_of(key);
+    if (!key_bits_.may_hold(k.hash())) return page_text::kNoWord;
+    return keys_.find(key, k);
   }
 
   static unsigned ring_bits(std::uint32_t depth) {
@@ -225,6 +248,52 @@ class index_sink {
     last_added_ = page_text::kNoWord;
   }
 
+  // The rest of on_word for a token `lower` that is a key, used as `use`:
+  // out of line, since few tokens are.
+  [[gnu::noinline]] void on_key(std::string_view lower, bool inner_break, key_use use,
+                                page_text::word_cuts cuts, std::string_view spelling) {
+    const bool cut_before = stop_ && cuts.before;
+    const bool cut_after = stop_ && cuts.after;
+    if (cut_before && !phrase_.empty()) finish_run();
+    const page_text::word_id id = use.class_id;
+    if (id != page_text::kNoWord) {
+      result_.class_found[id] = 1;
+      if (each_) {
+        count_occurrence(result_.class_counts[id], result_.class_pages[id], page_);
+        add_page(result_.class_pages[id], page_);
+        if (lines_) note(kClass, id, page_, line_, rank_);
+      }
+      if (runs_ && id != last_added_) {
+        if (phrase_.empty()) {
+          phrase_page_ = page_;
+          phrase_line_ = line_;
+          phrase_rank_ = rank_;
+        } else {
+          phrase_.push_back(' ');
+        }
+        phrase_.append(v_.class_heading[id]);
+        last_added_ = id;
+      }
+    } else {
+      if (inner_break && lines_ && each_) count_parts(lower);
+      if (!phrase_.empty()) finish_run();
+    }
+    if (cut_after && !phrase_.empty()) finish_run();
+
+    // A token spelled like its class's heading is counted under it; any
+    // other token only when it is a word of a heading of several words.
+    const bool in_phrase_line =
+        match_phrases_ && match_phrase(use.phrase_word, cut_before, cut_after);
+    if (spell_) {
+      if (id != page_text::kNoWord && lower == v_.class_heading[id]) {
+        count_spelling(result_.spellings, v_.class_spelled[id], spelling, lower);
+      } else if (in_phrase_line) {
+        const page_text::word_id word = page_text::find_word(v_.spelled, lower);
+        if (word != page_text::kNoWord) count_spelling(result_.spellings, word, spelling, lower);
+      }
+    }
+  }
+
   // Where a token stands: its page, its line on the page, and the lines
   // with words before it there.
   struct place {
@@ -252,11 +321,23 @@ class index_sink {
   }
 
   // The loose occurrences beyond a class's tokens, in a token that is no
-  // class: each of its parts
+  // class and holds a break (lower_case): each of its parts
   // between bytes that are neither letters nor from 0x80 on («alias» in
   // «alias{name», «seek» in «seek(file») that is a class.
   void count_parts(std::string_view lower) {
-    if (!has_inner_break(lower)) return;
+#if defined(__SSE2__)
+    if (lower.size() <= 16) {
+      // The parts are the runs of bits of part_bytes_.
+      unsigned bits = part_bytes_;
+      while (bits != 0) {
+        const auto start = static_cast<unsigned>(std::countr_zero(bits));
+        const auto size = static_cast<unsigned>(std::countr_one(bits >> start));
+        bits &= ~(((1u << size) - 1) << start);
+        count_part(lower.substr(start, size));
+      }
+      return;
+    }
+#endif
     auto part_byte = [](char c) {
       const auto b = static_cast<unsigned char>(c);
       return page_text::is_letter(b) || b >= 0x80;
@@ -266,10 +347,16 @@ class index_sink {
       while (i < lower.size() && !part_byte(lower[i])) ++i;
       const std::size_t start = i;
       while (i < lower.size() && part_byte(lower[i])) ++i;
-      if (i == start) continue;
-      const std::string_view key = match_key(lower.substr(start, i - start), fold_, part_stem_);
-      const page_text::word_id id = page_text::find_word(v_.classes, key);
-      if (id != page_text::kNoWord) count_loose(id);
+      if (i != start) count_part(lower.substr(start, i - start));
+    }
+  }
+
+  // Counts the part `part` of a token when it is a class (every class's key
+  // is one of keys_, used as that class).
+  void count_part(std::string_view part) {
+    const page_text::word_id k = find_key(match_key(part, fold_, part_stem_));
+    if (k != page_text::kNoWord && key_uses_[k].class_id != page_text::kNoWord) {
+      count_loose(key_uses_[k].class_id);
     }
   }
 
@@ -296,13 +383,6 @@ class index_sink {
     line_has_word_ = false;
   }
 
-  // What a key is to the scan: the key of a class, a word of the lines of
-  // several words, or both. Every key is in one table, so that a token
-  // costs one look-up.
-  struct key_use {
-    page_text::word_id class_id = page_text::kNoWord;
-    page_text::word_id phrase_word = page_text::kNoWord;
-  };
   key_use& use_of(std::string_view key) {
     const page_text::word_id k = page_text::intern_word(keys_, key);
     if (k == key_uses_.size()) key_uses_.emplace_back();
@@ -322,6 +402,7 @@ class index_sink {
   page_filter& filter_;
   index_scan_result& result_;
   std::string lower_;
+  unsigned part_bytes_ = 0;  // of a token of up to sixteen bytes: its bytes of parts
   std::string stem_;
   std::string part_stem_;
   std::string phrase_;
@@ -340,6 +421,7 @@ class index_sink {
   std::uint64_t tokens_ = 0;
   std::vector<place> ring_;  // the places of the last tokens, by token count
   page_text::page_tally tally_;
+  key_filter key_bits_;  // of the keys of keys_
 };
 
 // An entry's pages with their counts and marks, in step.
@@ -415,15 +497,23 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
 }
 
 std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
-                                       const index_scan_result& result) {
-  std::map<std::string, counted_pages> by_heading;
+                                       const index_scan_result& result,
+                                       const std::function<void(index_entry&)>& each) {
+  // The lists of each heading, expanded one heading at a time, so that only
+  // one entry's pages are held whole at once (with `each` cutting them).
+  struct list_ref {
+    const page_list* pages;
+    const page_occurrences* counts;
+  };
+  struct sources {
+    std::vector<list_ref> lists;
+    std::size_t loose_class = ~std::size_t{0};  // the class whose loose counts it takes
+  };
+  std::map<std::string_view, sources> by_heading;
   auto add = [&by_heading](std::string_view heading, const page_list& pages,
                            const page_occurrences& counts) {
     if (pages.gaps.empty()) return;
-    counted_pages found{
-        page_indexes(pages), occurrence_counts(counts), occurrence_marks(counts), {}};
-    counted_pages& entry = by_heading[std::string(heading)];
-    entry = entry.pages.empty() ? std::move(found) : merged(entry, found);
+    by_heading[heading].lists.push_back({&pages, &counts});
   };
   for (page_text::word_id id = 0; id < result.phrases.pages.size(); ++id) {
     add(page_text::word_text(result.phrases.phrases, id), result.phrases.pages[id],
@@ -435,33 +525,46 @@ std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
   for (std::size_t id = 0; id < result.phrase_pages.size(); ++id) {
     add(vocabulary.phrase_heading[id], result.phrase_pages[id], result.phrase_line_counts[id]);
   }
-  // The loose occurrences of each class's heading on the entry's pages:
-  // the entry's own and those in parts of other tokens; an entry of no
-  // class has its own alone.
   for (std::size_t id = 0; id < result.class_loose_pages.size(); ++id) {
     const auto found = by_heading.find(vocabulary.class_heading[id]);
-    if (found == by_heading.end()) continue;
-    counted_pages& entry = found->second;
-    const std::vector<page_index> pages = page_indexes(result.class_loose_pages[id]);
-    const std::vector<std::uint32_t> counts = occurrence_counts(result.class_loose_counts[id]);
-    entry.loose.assign(entry.pages.size(), 0);
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < entry.pages.size(); ++i) {
-      while (j < pages.size() && pages[j] < entry.pages[i]) ++j;
-      const std::uint64_t parts = j < pages.size() && pages[j] == entry.pages[i] ? counts[j] : 0;
-      entry.loose[i] = static_cast<std::uint32_t>(
-          std::min<std::uint64_t>(entry.counts[i] + parts, ~std::uint32_t{0}));
-    }
+    if (found != by_heading.end()) found->second.loose_class = id;
   }
+
   std::vector<index_entry> entries;
   entries.reserve(by_heading.size());
-  for (auto& [heading, entry] : by_heading) {
+  for (const auto& [heading, from] : by_heading) {
+    counted_pages entry;
+    for (const list_ref& list : from.lists) {
+      counted_pages found{page_indexes(*list.pages),
+                          occurrence_counts(*list.counts),
+                          occurrence_marks(*list.counts),
+                          {}};
+      entry = entry.pages.empty() ? std::move(found) : merged(entry, found);
+    }
+    // The loose occurrences of each class's heading on the entry's pages:
+    // the entry's own and those in parts of other tokens; an entry of no
+    // class has its own alone.
+    if (from.loose_class != ~std::size_t{0}) {
+      const std::vector<page_index> pages =
+          page_indexes(result.class_loose_pages[from.loose_class]);
+      const std::vector<std::uint32_t> counts =
+          occurrence_counts(result.class_loose_counts[from.loose_class]);
+      entry.loose.assign(entry.pages.size(), 0);
+      std::size_t j = 0;
+      for (std::size_t i = 0; i < entry.pages.size(); ++i) {
+        while (j < pages.size() && pages[j] < entry.pages[i]) ++j;
+        const std::uint64_t parts = j < pages.size() && pages[j] == entry.pages[i] ? counts[j] : 0;
+        entry.loose[i] = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(entry.counts[i] + parts, ~std::uint32_t{0}));
+      }
+    }
     std::string display = vocabulary.rules.display_case
                               ? display_spelling(heading, vocabulary.spelled, result.spellings)
-                              : heading;
+                              : std::string(heading);
     if (result.page_evidence && entry.loose.empty()) entry.loose = entry.counts;
-    entries.push_back({heading, std::move(display), std::move(entry.pages), std::move(entry.counts),
-                       std::move(entry.marks), std::move(entry.loose), 0});
+    entries.push_back({std::string(heading), std::move(display), std::move(entry.pages),
+                       std::move(entry.counts), std::move(entry.marks), std::move(entry.loose), 0});
+    if (each) each(entries.back());
   }
   return entries;
 }

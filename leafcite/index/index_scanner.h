@@ -26,6 +26,7 @@
 #ifndef LEAFCITE_INDEX_SCANNER_H_
 #define LEAFCITE_INDEX_SCANNER_H_
 
+#include <functional>
 #include <vector>
 
 #include "display_case.h"
@@ -74,9 +75,12 @@ page_text::read_status scan_index(int fd, const index_vocabulary& vocabulary,
 // phrase and a keyword line of the same text share one entry with the
 // pages of both, and on a page of both the larger of their counts (a run
 // of one keyword is also one of its tokens). With --display-case the
-// display is the spelling.
+// display is the spelling. `each`, when given, is called on every entry as
+// it is made, before the next one is (to cut its pages while only its own
+// are held whole).
 std::vector<index_entry> index_entries(const index_vocabulary& vocabulary,
-                                       const index_scan_result& result);
+                                       const index_scan_result& result,
+                                       const std::function<void(index_entry&)>& each = {});
 
 // The entries of a plain scan, as written without options.
 std::vector<index_entry> plain_entries(const keyword_pages& result);

@@ -9,35 +9,37 @@ namespace leafcite {
 std::vector<double> locator_weights(const index_entry& entry, const locator_context& context,
                                     const locator_model& model) {
   std::vector<bool> usable;
-  const std::vector<locator_row> rows = locator_features(entry, context, usable);
-  const std::size_t n = rows.size();
+  // The first pass's log-odds of each usable page and, for the second
+  // pass, the sum of its own feature terms: both taken as the rows are made,
+  // so that no entry's rows are held.
+  const std::size_t n = entry.pages.size();
   std::vector<double> z(n, 0);
-  std::vector<std::size_t> order;  // the usable pages
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!usable[i]) continue;
-    z[i] = model.bias;
-    for (std::size_t f = 0; f < kLocatorFeatures; ++f) z[i] += model.weights[f] * rows[i][f];
-    order.push_back(i);
-  }
+  std::vector<double> second_terms(model.second_pass ? n : 0, 0);
+  std::vector<std::size_t> order;  // the usable pages, for the second pass
+  for_each_locator_row(entry, context, usable, [&](std::size_t i, const locator_row& row) {
+    double sum = model.bias;
+    for (std::size_t f = 0; f < kLocatorFeatures; ++f) sum += model.weights[f] * row[f];
+    z[i] = sum;
+    if (model.second_pass) {
+      double terms = 0;
+      for (std::size_t f = 0; f < kLocatorFeatures; ++f) terms += model.second_weights[f] * row[f];
+      second_terms[i] = terms;
+      order.push_back(i);
+    }
+  });
   if (model.second_pass && !order.empty()) {
     std::stable_sort(order.begin(), order.end(),
                      [&z](std::size_t a, std::size_t b) { return z[a] > z[b]; });
+    // Each page's second log-odds in place of its first, which only it reads.
     const double top = z[order.front()];
-    std::vector<double> second(n, 0);
     for (std::size_t place = 0; place < order.size(); ++place) {
       const std::size_t i = order[place];
-      double s = model.second_bias + model.below_best * (z[i] - top) +
-                 model.first_place / static_cast<double>(place + 1);
-      for (std::size_t f = 0; f < kLocatorFeatures; ++f) s += model.second_weights[f] * rows[i][f];
-      second[i] = s;
+      z[i] = model.second_bias + model.below_best * (z[i] - top) +
+             model.first_place / static_cast<double>(place + 1) + second_terms[i];
     }
-    z = std::move(second);
   }
-  std::vector<double> weights(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (usable[i]) weights[i] = 1 / (1 + std::exp(-z[i]));
-  }
-  return weights;
+  for (std::size_t i = 0; i < n; ++i) z[i] = usable[i] ? 1 / (1 + std::exp(-z[i])) : 0;
+  return z;
 }
 
 void choose_locators(index_entry& entry, const locator_context& context, std::uint64_t count,
@@ -105,19 +107,37 @@ void choose_locators(index_entry& entry, const locator_context& context, std::ui
   entry = std::move(kept);
 }
 
+namespace {
+
+page_text::term_typography styled_words(const page_text::document_typography* typography,
+                                        const page_text::word_rules& rules) {
+  if (typography == nullptr) return {};
+  return {*typography, rules};
+}
+
+}  // namespace
+
+locator_chooser::locator_chooser(const index_scan_result& result,
+                                 const page_text::document_typography* typography,
+                                 const page_text::word_rules& rules, std::uint64_t count,
+                                 const page_naming& naming, std::uint64_t range_length)
+    : styled_(styled_words(typography, rules)),
+      context_{result.page_words, result.page_shapes, styled_.empty() ? nullptr : &styled_},
+      model_(styled_.empty() ? kLocatorModel : kLocatorPdfModel),
+      count_(count),
+      naming_(naming),
+      range_length_(range_length) {}
+
+void locator_chooser::operator()(index_entry& entry) const {
+  choose_locators(entry, context_, count_, naming_, range_length_, model_);
+}
+
 void choose_locators(std::vector<index_entry>& entries, const index_scan_result& result,
                      const page_text::document_typography* typography,
                      const page_text::word_rules& rules, std::uint64_t count,
                      const page_naming& naming, std::uint64_t range_length) {
-  page_text::term_typography styled;
-  if (typography != nullptr) styled = {*typography, rules};
-  const bool typographic = !styled.empty();
-  const locator_context context{result.page_words, result.page_shapes,
-                                typographic ? &styled : nullptr};
-  for (index_entry& entry : entries) {
-    choose_locators(entry, context, count, naming, range_length,
-                    typographic ? kLocatorPdfModel : kLocatorModel);
-  }
+  const locator_chooser choose(result, typography, rules, count, naming, range_length);
+  for (index_entry& entry : entries) choose(entry);
 }
 
 }  // namespace leafcite

@@ -33,10 +33,30 @@ void choose_locators(index_entry& entry, const locator_context& context, std::ui
                      const page_naming& naming, std::uint64_t range_length,
                      const locator_model& model = kLocatorModel);
 
-// Cuts the pages of every entry of `entries`, found by the scan `result`
-// (with page evidence), to at most `count` locators: a PDF where some words
-// stand out (`typography`) is weighed by the model of its typography, page
-// text and any other PDF by the page-text model.
+// Cuts the pages of entries found by the scan `result` (with page
+// evidence) to at most `count` locators, one entry at a time: a PDF where
+// some words stand out (`typography`) is weighed by the model of its
+// typography, page text and any other PDF by the page-text model.
+class locator_chooser {
+ public:
+  locator_chooser(const index_scan_result& result, const page_text::document_typography* typography,
+                  const page_text::word_rules& rules, std::uint64_t count,
+                  const page_naming& naming, std::uint64_t range_length);
+  locator_chooser(const locator_chooser&) = delete;
+  locator_chooser& operator=(const locator_chooser&) = delete;
+
+  void operator()(index_entry& entry) const;
+
+ private:
+  page_text::term_typography styled_;  // what `context_` points to
+  locator_context context_;
+  const locator_model& model_;
+  std::uint64_t count_;
+  const page_naming& naming_;
+  std::uint64_t range_length_;
+};
+
+// The same, for every entry of `entries`.
 void choose_locators(std::vector<index_entry>& entries, const index_scan_result& result,
                      const page_text::document_typography* typography,
                      const page_text::word_rules& rules, std::uint64_t count,

@@ -52,6 +52,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,13 @@ bool contents_like(const page_shape& page);
 // row and is marked false in `usable` (one flag per page).
 std::vector<locator_row> locator_features(const index_entry& entry, const locator_context& context,
                                           std::vector<bool>& usable);
+
+// The same rows handed one at a time to `row(i, features)`, i the place of
+// a usable page in `entry`, in page order; `usable` as above. The row is
+// valid during the call alone.
+void for_each_locator_row(const index_entry& entry, const locator_context& context,
+                          std::vector<bool>& usable,
+                          const std::function<void(std::size_t, const locator_row&)>& row);
 
 }  // namespace leafcite
 

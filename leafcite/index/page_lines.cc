@@ -78,11 +78,12 @@ std::span<const line_place> page_line_reader::headings_on(std::uint64_t page) {
 
 void page_line_reader::end_line(std::string_view kept, std::size_t size) {
   const std::uint32_t line = line_++;
-  if (!page_text::trimmed_line(kept).empty()) {
+  const std::string_view text = page_text::trimmed_line(kept);
+  if (!text.empty()) {
     page_shape& page = pages_.back();
     ++page.lines;
     const page_text::line_shape shape =
-        page_text::shape_of_line(kept, kept.size() == size, after_bare_number_);
+        page_text::shape_of_trimmed_line(kept, text, kept.size() == size, after_bare_number_);
     after_bare_number_ = shape.bare_number;
     if (shape.leader) ++page.leader_lines;
     if (shape.heading) {
