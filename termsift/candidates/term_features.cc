@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::size_t kSuffixWordSize = 5;
 
+// The occurrences added to a term's own in its styled shares (of). Chosen
+// among 0 to 3 by the held-out figures of bench/fit_ranking.sh.
+constexpr double kStyledPrior = 2;
+
 bool has_suffix(std::string_view word, std::string_view suffix) {
   return word.size() >= kSuffixWordSize && word.ends_with(suffix);
 }
@@ -225,12 +229,19 @@ feature_vector term_features::of(term_ref term) const {
   v[i++] = std::log(pages);
   const page_text::typographic_counts t = typography_of(term);
   v[i++] = typography_ == nullptr || typography_->empty() ? 0 : 1;
-  // A share above 1 (a term counted in more styled words than in the page
-  // text, where the two cut words apart differently) is 1.
-  v[i++] = std::min(1.0, share(t.mono, f.occurrences));
-  v[i++] = std::min(1.0, share(t.bold, f.occurrences));
-  v[i++] = std::min(1.0, share(t.italic, f.occurrences));
-  v[i++] = std::min(1.0, share(t.larger, f.occurrences));
+  // The styled shares, over the occurrences and kStyledPrior more: a term
+  // met once, in a code font, is not "always in a code font" the way one
+  // met in it twenty times of twenty is. A term counted in more styled
+  // words than in the page text (where the two cut words apart
+  // differently) counts as styled in all its occurrences.
+  auto styled_share = [&f](std::uint32_t styled) {
+    const std::uint64_t part = std::min<std::uint64_t>(styled, f.occurrences);
+    return static_cast<double>(part) / (static_cast<double>(f.occurrences) + kStyledPrior);
+  };
+  v[i++] = styled_share(t.mono);
+  v[i++] = styled_share(t.bold);
+  v[i++] = styled_share(t.italic);
+  v[i++] = styled_share(t.larger);
   v[i++] = std::log1p(static_cast<double>(t.outline));
   return v;
 }

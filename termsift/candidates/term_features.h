@@ -34,9 +34,10 @@
 //                   whether it ends in its first word ("brass brass")
 //   document        ln(document pages)
 //   typography      (from a PDF; 0 for page text) whether the input has
-//                   typography at all; the shares of its occurrences set in
-//                   a code font, bold, italic and larger than the body; and
-//                   ln(1 + its occurrences in outline titles)
+//                   typography at all; its occurrences set in a code font,
+//                   bold, italic and larger than the body, each over its
+//                   occurrences and two more; and ln(1 + its occurrences in
+//                   outline titles)
 #ifndef TERMSIFT_TERM_FEATURES_H_
 #define TERMSIFT_TERM_FEATURES_H_
 

@@ -156,8 +156,10 @@ TEST_F(PdfInput, CandidatesReadTheTypographyOfThePdf) {
     ASSERT_EQ(pdf_fields.size(), 12u) << c.term << "\n" << from_pdf.out;
     for (std::size_t f = 7; f < 12; ++f) EXPECT_EQ(text_fields[f], f < 11 ? "0.00" : "0") << c.term;
     EXPECT_NE(pdf_fields[c.field], "0.00") << c.term;
-    // The counts of the page text are the same.
+    // The counts of the page text are the same; the probability, which
+    // weighs the typography too, is not.
     for (std::size_t f = 1; f < 5; ++f) EXPECT_EQ(pdf_fields[f], text_fields[f]) << c.term;
+    EXPECT_NE(pdf_fields[5], text_fields[5]) << c.term;
   }
   EXPECT_EQ(details_of(from_pdf.out, "fog signal")[11], "1");  // a bookmark's title
   for (const std::string jobs : {"--jobs=1", "--jobs=3"}) {
