@@ -81,7 +81,7 @@ struct term_counting_sink {
         ahead, word, [] {},
         [&](std::size_t count) {
           const std::uint64_t hash = ahead.hash_of_last(count);
-          filter.prefetch(hash);
+          filter.prefetch_repeated(hash);
           word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
           word.run_hashes[count - 2] = hash;
         });
@@ -159,7 +159,7 @@ struct term_counting_sink {
         for (std::size_t k = 0; k < count; ++k) run.stems[k] = words[k].stem;
         counts.runs.push_back(run);
         counts.run_slots[i] = static_cast<std::uint32_t>(counts.runs.size());
-        if (2 * counts.runs.size() > counts.run_slots.size()) grow_runs();
+        if (4 * counts.runs.size() > 3 * counts.run_slots.size()) grow_runs();
         return counts.runs.back();
       }
       run_term& run = counts.runs[slot - 1];
@@ -273,9 +273,9 @@ struct term_counting_sink {
         // A run passes when it may occur twice, and always when it ends on
         // a heading line (it is a candidate then: is_run_candidate), so
         // that which runs are candidates does not hang on the runs that
-        // share the filter's counters.
+        // share the filter's bits.
         if ((word.runs & 1u << k) == 0) continue;
-        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2 &&
+        if (kind != line_kind::heading && !filter.may_repeat(word.run_hashes[k]) &&
             !in_outline(word.run_hashes[k])) {
           continue;
         }
