@@ -10,7 +10,7 @@ void model_sums(const model_table& model, std::span<const feature_vector> featur
     sums[i] = model.baseline + (features[i][0] > 1 ? model.run_offset : 0.0);
   }
   // Sixteen walks side by side: each step of one is independent of the
-  // others', so the processor overlaps them (sixteen took 45 % less
+  // others', so the processor overlaps them (sixteen took about 40 % less
   // time than four).
   constexpr std::size_t kWays = 16;
   const std::size_t whole = features.size() - features.size() % kWays;
