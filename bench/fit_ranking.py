@@ -41,8 +41,11 @@ from sklearn.ensemble import HistGradientBoostingClassifier  # noqa: E402
 BOOKS = ["R-admin", "R-data", "R-exts", "R-lang", "asymptote", "genealogytree", "learning"]
 PEERS = ["retext-kw", "retext-kp", "rakejs", "noderake", "kwx", "kwx-chain"]
 KS = [100, 500, 1000, "index", 2000]
+# No early stopping: on these books it never stopped before max_iter, and
+# all it did was hold out a tenth of the training terms, drawn by the seed,
+# so that the figures hung on the draw.
 PARAMS = dict(max_iter=150, learning_rate=0.08, max_leaf_nodes=15, max_depth=6, min_samples_leaf=80,
-              l2_regularization=1.0, random_state=0)
+              l2_regularization=1.0, early_stopping=False, random_state=0)
 LOGISTIC = False  # --logistic: a logistic regression in place of the trees, for comparison
 OFFSETS = [x / 4 for x in range(-4, 17)]
 FAMILIES = {

@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     count_from_pipe(text, std::min<std::size_t>(text.size(), 5), rules, details, from_pipe);
     FUZZ_CHECK(make_report(from_pipe, 1000, details).text == full.text);
   } else {
-    const std::size_t block_size = 1 + (selector >> 3) % 61;
+    const std::size_t block_size = fuzz::small_block_size(1 + (selector >> 3) % 61, text.size());
     term_counts blocks;
     termsift::run_filter filter(text.size());
     input.rewind();

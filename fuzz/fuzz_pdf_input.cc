@@ -82,10 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::thread writer;
   if (through_pipe) {
     FUZZ_CHECK(::pipe2(pipe_ends, O_CLOEXEC) == 0);
-    writer = std::thread([&input, out = pipe_ends[1]] {
+    auto write_input = [&input, out = pipe_ends[1]] {
       page_text::write_all(out, input.data(), input.size());
       ::close(out);
-    });
+    };
+    // A pipe that holds the whole input is filled before it is read; only
+    // a larger input needs a thread that writes as the reading takes it
+    // (a thread costs more under the sanitizers than most inputs' reading).
+    if (::fcntl(pipe_ends[1], F_SETPIPE_SZ, static_cast<int>(input.size() + 4096)) >= 0) {
+      write_input();
+    } else {
+      writer = std::thread(write_input);
+    }
     fd = pipe_ends[0];
   } else {
     fd = file.fill(input);
@@ -111,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (through_pipe) {
     // A PDF reads the pipe to its end; page text has been read here.
-    writer.join();
+    if (writer.joinable()) writer.join();
     ::close(pipe_ends[0]);
   }
   return 0;

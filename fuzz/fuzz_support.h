@@ -109,6 +109,15 @@ class captured_output {
   std::FILE* stream_;
 };
 
+// A read size of `choice` bytes, one byte more for every 256 bytes of the
+// input: reads of a few bytes put block ends inside every word and
+// character of a short input (where the fuzzer finds a fault at a block end
+// soonest), and a long input still meets a block end every few hundred
+// bytes, at every position of a word, without thousands of reads.
+inline std::size_t small_block_size(std::size_t choice, std::size_t input_size) {
+  return choice + input_size / 256;
+}
+
 }  // namespace fuzz
 
 #endif  // FUZZ_FUZZ_SUPPORT_H_

@@ -82,7 +82,7 @@ std::vector<std::string> expected_words(std::string_view text, bool every_word) 
 }
 
 void check_scanner(fuzz::memory_file& file, std::string_view text, unsigned char b) {
-  const std::size_t block_size = 1 + b % 97;
+  const std::size_t block_size = fuzz::small_block_size(1 + b % 97, text.size());
   {
     recording_sink<false> sink;
     file.rewind();
@@ -222,8 +222,9 @@ void check_unicode(fuzz::memory_file& input, std::string_view text, unsigned cha
   counted_text counted = termsift::make_counted_text();
   input.rewind();
   FUZZ_CHECK(
-      termsift::count_page_words(input.fd(), counted,
-                                 {.block_size = std::size_t{1} + selector % 97, .rules = &rules})
+      termsift::count_page_words(
+          input.fd(), counted,
+          {.block_size = fuzz::small_block_size(1 + selector % 97, text.size()), .rules = &rules})
           .read == page_text::read_status::ok);
   const plain::word_counts expected = plain::count_unicode_words(text);
   check_counts(counted, expected);

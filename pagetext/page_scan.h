@@ -53,6 +53,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,15 @@ enum class read_status {
   read_error,  // a read failed after some input had been read
 };
 
+// The size of the blocks the programs read. Fuzz builds set a smaller one
+// (their inputs are tens of kilobytes): a block of this size is then no
+// longer mapped and poisoned afresh under the sanitizers for each input,
+// and the default reading crosses block ends within an input too.
+#ifdef PAGETEXT_BLOCK_SIZE
+inline constexpr std::size_t kBlockSize = PAGETEXT_BLOCK_SIZE;
+#else
 inline constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+#endif
 inline constexpr std::size_t kTokenPadding = 16;
 
 namespace detail {
@@ -299,10 +308,15 @@ read_status scan_blocks(Reader& reader, BlockSink& blocks, Sink& words, Rules& r
   constexpr bool kEveryWord = Sink::kEveryWord;
   // Room for the held start of a character, and for padding with blanks up
   // to a whole number of 64-byte groups, at least one: a blank after the
-  // data ends the last word of the block. Zeroed once, so that whatever is
-  // read past the padding is defined.
+  // data ends the last word of the block. What is read past the padding is
+  // defined and the same as in a room zeroed whole: each block zeroes the
+  // bytes within reach of its end that no read or zeroing has reached
+  // before (`defined`), so a short input zeroes a few hundred bytes rather
+  // than the room of a whole block.
   constexpr std::size_t kHold = Rules::kHoldsTail ? 3 : 0;
-  std::unique_ptr<char[]> block = std::make_unique<char[]>(block_size + kHold + 64);
+  const std::size_t room = block_size + kHold + 64;
+  std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(room);
+  std::size_t defined = 0;
   const std::size_t bit_words = (block_size + kHold) / 64 + 2;
   std::unique_ptr<std::uint64_t[]> white(new std::uint64_t[bit_words]);
   std::unique_ptr<std::uint64_t[]> letters(new std::uint64_t[bit_words]);
@@ -314,6 +328,10 @@ read_status scan_blocks(Reader& reader, BlockSink& blocks, Sink& words, Rules& r
   std::size_t held = 0;  // bytes at the front of the block, kept from the last one
 
   auto scan = [&](std::size_t n) {
+    const std::size_t reach = std::min(room, n + kHold + 128);
+    const std::size_t from = std::max(defined, n);
+    if (reach > from) std::memset(data + from, 0, reach - from);
+    defined = std::max(defined, reach);
     rules.classify(data, n, white.get(), letters.get());
     if constexpr (kEveryWord) {
       scan_every_word_block(data, n, white.get(), letters.get(), carry, skip_lf, rules, words);

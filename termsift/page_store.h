@@ -97,7 +97,13 @@ struct counted_page {
   entry_list entries;
 };
 
+// Fuzz builds set a smaller size (TERMSIFT_STORE_BLOCK_BYTES), as they do
+// for the read blocks (page_scan.h).
+#ifdef TERMSIFT_STORE_BLOCK_BYTES
+inline constexpr std::size_t kStoreBlockBytes = TERMSIFT_STORE_BLOCK_BYTES;
+#else
 inline constexpr std::size_t kStoreBlockBytes = std::size_t{1} << 20;
+#endif
 inline constexpr std::uint64_t kResidentStoreBytes = std::uint64_t{16} << 20;
 
 // A run of whole page records; a record never spans two blocks, and a

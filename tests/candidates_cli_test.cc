@@ -23,7 +23,7 @@ const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
 // a candidate, and a run of two occurrences ("brass brass"); the fitted
 // model ranks them (its probabilities are in the --details case below).
 const std::string kCandidates =
-    "#candidates\nbeacon\ngallery\nbrass brass\nsignal\nwick\nbrass\nlantern\ndim\nfog\n\n";
+    "#candidates\ngallery\nbeacon\nbrass brass\nsignal\nwick\nbrass\nlantern\nfog\ndim\n\n";
 
 struct fixture_file {
   std::string dir = cli::scratch_dir();
@@ -68,14 +68,14 @@ TEST(CandidatesCli, TopAndDetails) {
     std::vector<std::string> options;
     std::string report;
   } cases[] = {
-      {{"--top=2"}, "#candidates\nbeacon\ngallery\n\n"},
+      {{"--top=2"}, "#candidates\ngallery\nbeacon\n\n"},
       {{"--top=1000000"}, kCandidates},
-      {{"--top=7", "--top=1"}, "#candidates\nbeacon\n\n"},  // the last one counts
+      {{"--top=7", "--top=1"}, "#candidates\ngallery\n\n"},  // the last one counts
       {{"--details", "--top=3"},
        "#candidates\n"
-       "beacon\t5\t2\t1\t3\t0.1746\tbeacon\t0.00\t0.00\t0.00\t0.00\t0\n"
-       "gallery\t5\t2\t2\t5\t0.1643\tgallery\t0.00\t0.00\t0.00\t0.00\t0\n"
-       "brass brass\t2\t1\t6\t6\t0.0982\tbrass brass\t0.00\t0.00\t0.00\t0.00\t0\n\n"},
+       "gallery\t5\t2\t2\t5\t0.1720\tgallery\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "beacon\t5\t2\t1\t3\t0.1694\tbeacon\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "brass brass\t2\t1\t6\t6\t0.1091\tbrass brass\t0.00\t0.00\t0.00\t0.00\t0\n\n"},
       {{"--", "--details"}, ""},  // "--" ends the options: four arguments
   };
   for (const auto& c : cases) {
@@ -146,14 +146,14 @@ TEST(CandidatesCli, SplitBytesAndStopWords) {
     std::string report;
   } cases[] = {
       {{},
-       "page_layout\npage_layout notes\nread\nnotes\nagain\nhere\nthere\n"
-       "read the page_layout notes\nread the page_layout\n"},
+       "page_layout\npage_layout notes\nnotes\nread\nread the page_layout notes\nagain\nhere\n"
+       "there\nread the page_layout\n"},
       {{"--split-at=_"},
-       "page layout\nlayout notes\nlayout\npage layout notes\npage\nread the page\nread\nnotes\n"
-       "again\nhere\nthere\nread the page layout\n"},
+       "layout notes\npage layout\npage layout notes\nlayout\nnotes\npage\nread\nagain\nhere\n"
+       "there\nread the page\nread the page layout\n"},
       {{"--stop-words=" + stops}, "the page_layout\npage_layout\nthe\nagain\nhere\nthere\n"},
       {{"--stop-words=" + stops, "--split-at=_"},
-       "the page layout\npage layout\nthe page\nlayout\nthe\npage\nagain\nhere\nthere\n"},
+       "the page layout\npage layout\nlayout\nthe page\npage\nthe\nagain\nhere\nthere\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;
@@ -288,7 +288,7 @@ TEST(CandidatesCli, IsAKeywordListForLeafcite) {
   const std::string list = cli::write_file(text.dir, "candidates.txt", listed.out);
   const std::string bare =
       cli::write_file(text.dir, "bare.txt",
-                      "beacon\ngallery\nbrass brass\nsignal\nwick\nbrass\nlantern\ndim\nfog\n");
+                      "gallery\nbeacon\nbrass brass\nsignal\nwick\nbrass\nlantern\nfog\ndim\n");
   const cli::run_result expected = cli::run(kLeafcite, {text.path, bare});
   ASSERT_EQ(expected.status, 0);
   ASSERT_NE(expected.out, "");

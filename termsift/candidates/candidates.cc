@@ -19,7 +19,7 @@ namespace {
 // unreadable, as for the counting.
 candidates_read copy_input(int from, int to) {
   const std::size_t size = page_text::kBlockSize;
-  std::unique_ptr<char[]> block = std::make_unique<char[]>(size);
+  std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(size);
   for (bool any = false;; any = true) {
     const ssize_t got = page_text::read_block(from, block.get(), size);
     if (got < 0) return any ? candidates_read::read_error : candidates_read::unreadable;

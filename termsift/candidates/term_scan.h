@@ -344,7 +344,7 @@ page_text::read_status scan_terms_with(int fd, Sink& sink, std::size_t block_siz
                                        const term_rules& rules) {
   // Room for the start of a character held back from the block before.
   constexpr std::size_t kHeldMax = kUnicode ? 3 : 0;
-  std::unique_ptr<char[]> block = std::make_unique<char[]>(block_size + kHeldMax);
+  std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(block_size + kHeldMax);
   term_scan_state state;
   state.rules = &rules;
   std::size_t held = 0;
