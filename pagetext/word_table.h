@@ -89,6 +89,11 @@ class word_table {
     __builtin_prefetch(&slots_[key.hash_ & (slots_.size() - 1)]);
   }
 
+  // Gives back the memory of the hash slots, for a table whose words are
+  // only read by id from now on: word() and size() still answer, but find,
+  // intern and prefetch must not be called again.
+  void forget_slots() { slot_array().swap(slots_); }
+
   // The number of hash slots, a power of two.
   std::size_t slot_count() const { return slots_.size(); }
 

@@ -44,6 +44,22 @@ TEST(CandidatesCli, ListsTermsBestFirstFromEveryInput) {
              kWarning, 0);  // no words: every window size fails its test
 }
 
+// Is a file whose size the system does not tell (a /proc file, of size 0
+// but with text) read as its copy in a regular file is?
+TEST(CandidatesCli, FileOfUnknownSize) {
+  const std::string proc = "/proc/version";
+  const std::string text = cli::read_file(proc);
+  if (text.empty()) GTEST_SKIP() << proc << " is not there or empty";
+  const std::string copy = cli::write_file(cli::scratch_dir(), "version.txt", text);
+  const cli::run_result expected = cli::run(kProgram, {"--details", "1", "candidates", copy});
+  ASSERT_EQ(expected.status, 0);
+  ASSERT_NE(expected.out.find("#candidates\n"), std::string::npos);
+  const std::string list = expected.out.substr(expected.out.find("#candidates\n"));
+  ASSERT_NE(list, "#candidates\n\n");
+  expect_run(cli::run(kProgram, {"--details", "1", "candidates", proc}), header(proc, 1) + list,
+             expected.err, 0);
+}
+
 // Does --top cap the list, and does --details add the figures after a tab?
 TEST(CandidatesCli, TopAndDetails) {
   const fixture_file text;

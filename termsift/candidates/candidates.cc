@@ -82,29 +82,30 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
     start = 0;
     if (::lseek(fd, 0, SEEK_SET) != 0) return candidates_read::copy_failed;
   }
-  // Two counters for every byte of text (half its size in memory) keep the
-  // runs that pass the filter without two occurrences few (see
-  // run_filter.h).
-  std::uint64_t counters = 0;
+  // The filter is sized by the text (see run_filter.h).
+  std::uint64_t bytes = 0;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > start) {
-    counters = 2 * static_cast<std::uint64_t>(info.st_size - start);
+    bytes = static_cast<std::uint64_t>(info.st_size - start);
   }
   page_text::byte_spans heads;
   const page_text::read_status found =
       page_text::find_running_heads(fd, finder_rules(rules), heads, page_text::kBlockSize);
   if (found != page_text::read_status::ok) return status_of(found);
   if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
-  run_filter filter(counters);
+  run_filter filter(bytes);
   const page_text::read_status first = count_runs(fd, filter, page_text::kBlockSize, rules);
   if (first != page_text::read_status::ok) {
     return first == page_text::read_status::unreadable ? candidates_read::read_error
                                                        : status_of(first);
   }
+  filter.forget_seen();
   if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
   const run_hash_set outline_runs = runs_of_titles(titles, rules);
   const page_text::read_status second = count_terms(fd, filter, heads, keep_spellings, counts,
                                                     page_text::kBlockSize, rules, &outline_runs);
+  // The stems are only read by id from here on: their slots go.
+  counts.stems.forget_slots();
   // A text that cannot be read the second time was read once: its error is
   // a read error, never "unable to open".
   return second == page_text::read_status::ok ? candidates_read::ok : candidates_read::read_error;

@@ -26,7 +26,8 @@ enum class candidates_read {
 // temporary file. The text is cut by `rules`. With `keep_spellings` the
 // spellings with capitals are counted too.
 // The runs of `titles` (a PDF's outline titles) are candidates from one
-// occurrence on.
+// occurrence on. The stems of `counts` can be read by id afterwards, but
+// not searched (word_table::forget_slots).
 candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
                                       bool keep_spellings, term_counts& counts,
                                       const std::vector<std::string>& titles = {});

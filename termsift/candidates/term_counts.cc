@@ -1,6 +1,7 @@
 #include "term_counts.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 #include "page_text.h"
@@ -44,6 +45,32 @@ std::uint64_t hash_of_stems(const std::vector<std::uint64_t>& hashes, const std:
   return run_hash(run, count);
 }
 
+// How a slot of counts.run_slots names its run. Its low bits hold the
+// run's index + 1, in as many bits as number every slot (the table is
+// never full, so every run); the bits above, as many as are left, hold the
+// top bits of the run's hash. A search compares those first, and goes to
+// the run itself (a miss of the cache, as a rule) only where they agree.
+class run_slot_code {
+ public:
+  explicit run_slot_code(std::size_t slots)
+      : mask_(slots - 1), index_bits_(static_cast<unsigned>(std::countr_zero(slots))) {}
+
+  std::uint32_t make(std::uint64_t hash, std::size_t index) const {
+    return tag(hash) | static_cast<std::uint32_t>(index + 1);
+  }
+  bool may_be(std::uint32_t slot, std::uint64_t hash) const { return (slot & ~mask_) == tag(hash); }
+  std::size_t index(std::uint32_t slot) const { return (slot & mask_) - 1; }
+
+ private:
+  std::uint32_t tag(std::uint64_t hash) const {
+    if (index_bits_ >= 32) return 0;
+    return static_cast<std::uint32_t>(hash >> (32 + index_bits_)) << index_bits_;
+  }
+
+  std::uint64_t mask_;
+  unsigned index_bits_;
+};
+
 // The second reading. The words of a line wait for its end, when its kind
 // is known; meanwhile their stems' slots and the filter blocks of their
 // runs are fetched.
@@ -81,7 +108,7 @@ struct term_counting_sink {
         ahead, word, [] {},
         [&](std::size_t count) {
           const std::uint64_t hash = ahead.hash_of_last(count);
-          filter.prefetch(hash);
+          filter.prefetch_repeated(hash);
           word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
           word.run_hashes[count - 2] = hash;
         });
@@ -151,6 +178,7 @@ struct term_counting_sink {
   run_term& find_or_add_run(const run_link* words, std::size_t count, std::uint64_t hash) {
     if (counts.run_slots.empty()) counts.run_slots.assign(1024, 0);
     const std::uint64_t mask = counts.run_slots.size() - 1;
+    const run_slot_code code(counts.run_slots.size());
     for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
       const std::uint32_t slot = counts.run_slots[i];
       if (slot == 0) {
@@ -158,11 +186,12 @@ struct term_counting_sink {
         run.size = static_cast<std::uint8_t>(count);
         for (std::size_t k = 0; k < count; ++k) run.stems[k] = words[k].stem;
         counts.runs.push_back(run);
-        counts.run_slots[i] = static_cast<std::uint32_t>(counts.runs.size());
-        if (2 * counts.runs.size() > counts.run_slots.size()) grow_runs();
+        counts.run_slots[i] = code.make(hash, counts.runs.size() - 1);
+        if (4 * counts.runs.size() > 3 * counts.run_slots.size()) grow_runs();
         return counts.runs.back();
       }
-      run_term& run = counts.runs[slot - 1];
+      if (!code.may_be(slot, hash)) continue;
+      run_term& run = counts.runs[code.index(slot)];
       if (run.size == count &&
           std::equal(words, words + count, run.stems,
                      [](const run_link& w, std::uint32_t stem) { return w.stem == stem; })) {
@@ -176,11 +205,13 @@ struct term_counting_sink {
     const std::vector<std::uint64_t> hashes = stem_hashes(counts);
     term_counts::large_vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
     const std::uint64_t mask = slots.size() - 1;
+    const run_slot_code code(slots.size());
     for (std::size_t r = 0; r < counts.runs.size(); ++r) {
       const run_term& run = counts.runs[r];
-      std::uint64_t i = hash_of_stems(hashes, run.stems, run.size) & mask;
+      const std::uint64_t hash = hash_of_stems(hashes, run.stems, run.size);
+      std::uint64_t i = hash & mask;
       while (slots[i] != 0) i = (i + 1) & mask;
-      slots[i] = static_cast<std::uint32_t>(r + 1);
+      slots[i] = code.make(hash, r);
     }
     counts.run_slots.swap(slots);
   }
@@ -273,9 +304,9 @@ struct term_counting_sink {
         // A run passes when it may occur twice, and always when it ends on
         // a heading line (it is a candidate then: is_run_candidate), so
         // that which runs are candidates does not hang on the runs that
-        // share the filter's counters.
+        // share the filter's bits.
         if ((word.runs & 1u << k) == 0) continue;
-        if (kind != line_kind::heading && filter.count(word.run_hashes[k]) < 2 &&
+        if (kind != line_kind::heading && !filter.may_repeat(word.run_hashes[k]) &&
             !in_outline(word.run_hashes[k])) {
           continue;
         }
@@ -369,12 +400,15 @@ std::size_t find_run_index(const term_counts& counts, const std::uint32_t* stems
   }
   const std::uint64_t hash = run_hash(hashes, count);
   const std::uint64_t mask = counts.run_slots.size() - 1;
+  const run_slot_code code(counts.run_slots.size());
   for (std::uint64_t i = hash & mask;; i = (i + 1) & mask) {
     const std::uint32_t slot = counts.run_slots[i];
     if (slot == 0) return 0;
-    const run_term& run = counts.runs[slot - 1];
+    if (!code.may_be(slot, hash)) continue;
+    const std::size_t index = code.index(slot);
+    const run_term& run = counts.runs[index];
     if (run.size == count && std::equal(stems, stems + count, run.stems)) {
-      return slot;
+      return index + 1;
     }
   }
 }

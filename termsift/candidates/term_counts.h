@@ -132,7 +132,8 @@ struct term_counts {
   // The runs the filter let through, in chunks: the table grows to millions
   // of runs, and a vector would hold its old and new arrays at once.
   chunked_vector<run_term> runs;
-  // Open addressing: index + 1 into runs, 0 for an empty slot.
+  // Open addressing: index + 1 into runs, with bits of the run's hash above
+  // it (see term_counts.cc), 0 for an empty slot.
   large_vector<std::uint32_t> run_slots;
   std::vector<run_form> run_forms;
   // When spellings are kept: every spelling with a capital. A token's other

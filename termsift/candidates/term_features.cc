@@ -60,7 +60,7 @@ term_features::term_features(const term_counts& counts,
     }
     word_forms_[stem] = best;
     if (!term.stop && term.figures.occurrences > 0) {
-      terms_.push_back({stem, false});
+      words_.push_back(stem);
       total_words_ += static_cast<double>(term.figures.occurrences);
     }
   }
@@ -69,9 +69,14 @@ term_features::term_features(const term_counts& counts,
     const run_term& run = counts.runs[r];
     if (!is_run_candidate(run.figures)) continue;
     run_forms_[r] = run_form_of(run);
-    terms_.push_back({r, true});
   }
   find_inside_longer_runs();
+}
+
+std::vector<term_ref> term_features::terms() const {
+  std::vector<term_ref> all;
+  for_each_term([&all](term_ref term) { all.push_back(term); });
+  return all;
 }
 
 std::string term_features::form_text(const run_term& run, std::uint8_t forms) const {

@@ -76,7 +76,17 @@ class term_features {
 
   // Every candidate term: the words that occur outside running heads, and
   // the runs that are candidates (is_run_candidate), words first.
-  const std::vector<term_ref>& terms() const { return terms_; }
+  std::vector<term_ref> terms() const;
+
+  // Calls `f(term)` for every term of terms(), in that order, without
+  // keeping millions of them in memory at once.
+  template <class F>
+  void for_each_term(F f) const {
+    for (const std::uint32_t stem : words_) f(term_ref{stem, false});
+    for (std::uint32_t r = 0; r < counts_.runs.size(); ++r) {
+      if (is_run_candidate(counts_.runs[r].figures)) f(term_ref{r, true});
+    }
+  }
 
   // The features of `term`.
   feature_vector of(term_ref term) const;
@@ -101,7 +111,8 @@ class term_features {
 
   const term_counts& counts_;
   const page_text::term_typography* typography_;  // nullptr or empty for page text
-  std::vector<term_ref> terms_;
+  // The stems of the words that are terms.
+  std::vector<std::uint32_t> words_;
   std::vector<std::uint8_t> word_forms_;  // by stem id
   std::vector<std::uint8_t> run_forms_;   // by run index
   std::vector<float> word_inside_;        // by stem id: the share in one longer run

@@ -20,26 +20,49 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
     double sum;
     term_ref term;
   };
-  std::vector<scored> all(features.terms().size());
-  // The sums in batches: the features of a batch, then every tree over it.
   constexpr std::size_t kBatch = 64;
+  // Only the terms that can be among the best `top` are kept: those
+  // scoring at least the top-th sum. The kept ones are cut down to those
+  // whenever they grow to twice as many as the last cut left (and `top`),
+  // so that millions of terms never take a sum each in memory at once. A
+  // cut by the top-th sum of some of the terms drops only terms below the
+  // top-th sum of them all, so what is left at the end is the same.
+  std::vector<scored> all;
+  std::size_t count = 0;
+  features.for_each_term([&count](term_ref) { ++count; });
+  const std::size_t limit = top < count ? static_cast<std::size_t>(top) : count;
+  std::size_t next_cut = 2 * limit;
+  auto cut = [&all, limit] {
+    if (all.size() <= limit) return;
+    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit - 1), all.end(),
+                     [](const scored& a, const scored& b) { return a.sum > b.sum; });
+    const double at = all[limit - 1].sum;
+    std::erase_if(all, [at](const scored& s) { return s.sum < at; });
+  };
+  all.reserve(std::min(count, next_cut + kBatch));
+  // The sums in batches: the features of a batch, then every tree over it.
+  std::vector<term_ref> refs;
+  refs.reserve(kBatch);
   std::vector<feature_vector> batch(kBatch);
   std::vector<double> sums(kBatch);
-  for (std::size_t from = 0; from < all.size(); from += kBatch) {
-    const std::size_t n = std::min(kBatch, all.size() - from);
-    for (std::size_t i = 0; i < n; ++i) batch[i] = features.of(features.terms()[from + i]);
+  auto score_batch = [&] {
+    const std::size_t n = refs.size();
+    for (std::size_t i = 0; i < n; ++i) batch[i] = features.of(refs[i]);
     model_sums(kTermModel, std::span<const feature_vector>(batch.data(), n),
                std::span<double>(sums.data(), n));
-    for (std::size_t i = 0; i < n; ++i) all[from + i] = {sums[i], features.terms()[from + i]};
-  }
-  // Only the terms that can be among the best `top` get their text: those
-  // scoring at least the top-th sum.
-  if (all.size() > top) {
-    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(top - 1), all.end(),
-                     [](const scored& a, const scored& b) { return a.sum > b.sum; });
-    const double cut = all[top - 1].sum;
-    std::erase_if(all, [cut](const scored& s) { return s.sum < cut; });
-  }
+    for (std::size_t i = 0; i < n; ++i) all.push_back({sums[i], refs[i]});
+    refs.clear();
+    if (all.size() >= next_cut) {
+      cut();
+      next_cut = std::max(2 * limit, 2 * all.size());
+    }
+  };
+  features.for_each_term([&](term_ref term) {
+    refs.push_back(term);
+    if (refs.size() == kBatch) score_batch();
+  });
+  if (!refs.empty()) score_batch();
+  cut();
   std::vector<candidate> terms;
   terms.reserve(all.size());
   for (const scored& s : all) {
