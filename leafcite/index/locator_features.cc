@@ -79,8 +79,7 @@ const log_tables& logs() {
 
 // std::log(x) for a whole number x from 0 up.
 double log_of(double x) {
-  return x < static_cast<double>(kLogTable) ? logs().log[static_cast<std::size_t>(x)]
-                                            : std::log(x);
+  return x < static_cast<double>(kLogTable) ? logs().log[static_cast<std::size_t>(x)] : std::log(x);
 }
 
 // std::log1p(x) for a whole number x from 0 up.
