@@ -1,12 +1,47 @@
 #include "page_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "line_shapes.h"
 
 namespace leafcite {
+
+namespace {
+
+// The bits of the bytes of data[0, 64) that end a line: line feeds,
+// carriage returns and formfeeds.
+std::uint64_t line_end_bits(const char* data) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i ff = _mm_set1_epi8('\f');
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                      _mm_cmpeq_epi8(v, ff));
+    bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(ends)))
+            << (16 * i);
+  }
+  return bits;
+#else
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) {
+    const char c = data[i];
+    if (c == '\n' || c == '\r' || c == '\f') bits |= std::uint64_t{1} << i;
+  }
+  return bits;
+#endif
+}
+
+}  // namespace
 
 void page_line_reader::add(const char* data, std::size_t size) {
   std::size_t pos = 0;
@@ -14,48 +49,54 @@ void page_line_reader::add(const char* data, std::size_t size) {
     after_cr_ = false;
     if (data[0] == '\n') pos = 1;
   }
-  // Carriage returns are rare: the block is searched for one once. The
-  // next formfeed is searched for only when passed.
-  const bool any_cr = std::memchr(data + pos, '\r', size - pos) != nullptr;
-  auto find = [data, size](std::size_t from, char c) {
-    const void* found = std::memchr(data + from, c, size - from);
-    return found == nullptr ? size
-                            : static_cast<std::size_t>(static_cast<const char*>(found) - data);
-  };
-  std::size_t formfeed = find(pos, '\f');
-  while (pos < size) {
-    if (formfeed < pos) formfeed = find(pos, '\f');
-    std::size_t end = std::min(find(pos, '\n'), formfeed);
-    if (any_cr) end = std::min(end, find(pos, '\r'));
-    const std::size_t part = end - pos;
-    if (end == size) {
-      if (kept_.size() < kLineKeep) {
-        kept_.append(data + pos, std::min(part, kLineKeep - kept_.size()));
-      }
-      size_ += part;
-      return;
-    }
-    if (size_ == 0 && kept_.empty()) {
-      // A line wholly in the block is looked at where it stands.
-      end_line(std::string_view(data + pos, std::min(part, kLineKeep)), part);
+  // The line ends are found 64 bytes at a time, as bits; the last group
+  // of fewer bytes is looked at in a copy padded with bytes that end no
+  // line. `pos` is where the current line starts: a line feed before it
+  // is the second byte of CR LF, taken with the carriage return.
+  for (std::size_t group = pos; group < size; group += 64) {
+    std::uint64_t bits;
+    if (size - group >= 64) {
+      bits = line_end_bits(data + group);
     } else {
-      if (kept_.size() < kLineKeep) {
-        kept_.append(data + pos, std::min(part, kLineKeep - kept_.size()));
-      }
-      end_line(kept_, size_ + part);
+      char last[64] = {};
+      std::memcpy(last, data + group, size - group);
+      bits = line_end_bits(last);
     }
-    const char c = data[end];
-    pos = end + 1;
-    if (c == '\f') {
-      pages_.emplace_back();
-      line_ = 0;
-    } else if (c == '\r') {
-      if (pos == size) {
-        after_cr_ = true;
-      } else if (data[pos] == '\n') {
-        ++pos;
+    while (bits != 0) {
+      const std::size_t end = group + static_cast<std::size_t>(__builtin_ctzll(bits));
+      bits &= bits - 1;
+      if (end < pos) continue;
+      const std::size_t part = end - pos;
+      if (size_ == 0 && kept_.empty()) {
+        // A line wholly in the block is looked at where it stands.
+        end_line(std::string_view(data + pos, std::min(part, kLineKeep)), part);
+      } else {
+        if (kept_.size() < kLineKeep) {
+          kept_.append(data + pos, std::min(part, kLineKeep - kept_.size()));
+        }
+        end_line(kept_, size_ + part);
+      }
+      const char c = data[end];
+      pos = end + 1;
+      if (c == '\f') {
+        pages_.emplace_back();
+        line_ = 0;
+      } else if (c == '\r') {
+        if (pos == size) {
+          after_cr_ = true;
+        } else if (data[pos] == '\n') {
+          ++pos;
+        }
       }
     }
+  }
+  // The start of a line that runs over the end of the block.
+  if (pos < size) {
+    const std::size_t part = size - pos;
+    if (kept_.size() < kLineKeep) {
+      kept_.append(data + pos, std::min(part, kLineKeep - kept_.size()));
+    }
+    size_ += part;
   }
 }
 
