@@ -16,7 +16,9 @@
 //     when the text has no running heads (which count for no term); pages,
 //     first and last page lie inside the document;
 //   - the distinct words and the pages are those of the plain counter;
-//   - the list of K terms is the start of the list of 1000;
+//   - for inputs of even length, the list of K terms is the start of the
+//     list of 1000 (ranking is most of each input's time: the other half
+//     leave it out, so that a fuzzing run tries more inputs);
 //   - the same report from a file as from a pipe (after a few bytes
 //     already read, as the program reads them to tell a PDF) or, for the
 //     other half of the inputs, as at a block size picked by the first byte.
@@ -191,10 +193,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_report(full, counts, 1000, details, unicode, any_heads, expected);
 
   // --top=K lists the first K lines of the longer list.
-  const report first = make_report(counts, top, details);
-  check_report(first, counts, top, details, unicode, any_heads, expected);
-  FUZZ_CHECK(full.text.starts_with(first.text.substr(0, first.text.size() - 1)));
-  FUZZ_CHECK(first.terms.size() == std::min<std::size_t>(top, full.terms.size()));
+  if (size % 2 == 0) {
+    const report first = make_report(counts, top, details);
+    check_report(first, counts, top, details, unicode, any_heads, expected);
+    FUZZ_CHECK(full.text.starts_with(first.text.substr(0, first.text.size() - 1)));
+    FUZZ_CHECK(first.terms.size() == std::min<std::size_t>(top, full.terms.size()));
+  }
 
   if (piped) {
     term_counts from_pipe;

@@ -119,6 +119,17 @@ struct spelling_count {
   std::uint64_t count = 0;
 };
 
+// The runs of a chunk of the run table, as a power of two: 2^15 runs of 64
+// bytes fill 2 MiB, a huge page (large_allocator.h). Fuzz builds set fewer
+// (TERMSIFT_RUN_CHUNK_SHIFT), as they do for the read blocks (page_scan.h):
+// a short input would otherwise map and clear a whole huge page, most of
+// its time under AddressSanitizer, and its runs now cross chunk ends.
+#ifdef TERMSIFT_RUN_CHUNK_SHIFT
+inline constexpr std::size_t kRunChunkShift = TERMSIFT_RUN_CHUNK_SHIFT;
+#else
+inline constexpr std::size_t kRunChunkShift = 15;
+#endif
+
 // Everything the two readings learn.
 struct term_counts {
   // The stem keys: the S-stem of a token that is not a stop word, "\x01"
@@ -131,7 +142,7 @@ struct term_counts {
   large_vector<stem_term> stem_terms;  // by stem id
   // The runs the filter let through, in chunks: the table grows to millions
   // of runs, and a vector would hold its old and new arrays at once.
-  chunked_vector<run_term> runs;
+  chunked_vector<run_term, kRunChunkShift> runs;
   // Open addressing: index + 1 into runs, with bits of the run's hash above
   // it (see term_counts.cc), 0 for an empty slot.
   large_vector<std::uint32_t> run_slots;
