@@ -6,7 +6,10 @@ usage: fit_ranking.py BENCH FEATURES [--write MODEL.cc] [--lists DIR]
 
 BENCH     the index bench (books/NAME/gold.tsv, score.py, peers/)
 FEATURES  a folder of NAME.tsv, the output of bench/term_features on each
-          book's page text (bench/fit_ranking.sh makes them)
+          book's page text, and NAME.pdf.tsv on its PDF where there is one
+          (bench/fit_ranking.sh makes them); each is a list of terms of its
+          own, since an outline title makes a run of one occurrence a
+          candidate of the PDF that its text lacks
 
 A term is labelled positive when score.py --fold counts it as precise: a
 word of any heading of the book's index, or a term of several words that is
@@ -83,30 +86,18 @@ def read_features(path):
     return names, terms, np.array(rows, dtype=np.float64)
 
 
-class Book:
-    def __init__(self, name, bench, features, score):
-        body = os.path.join(bench, "books", name, "body.txt.gz")
-        self.name = name
-        self.gold = score.Gold(score.read_gold(os.path.join(bench, "books", name, "gold.tsv")),
-                               score.body_counts(score.read_body(body)))
-        self.names, self.terms, self.x = read_features(os.path.join(features, name + ".tsv"))
-        # The same book read from its PDF: the same terms (the page text is
-        # the same), with its typography.
-        self.xp = None
-        pdf = os.path.join(features, name + ".pdf.tsv")
-        if os.path.exists(pdf):
-            _, terms, self.xp = read_features(pdf)
-            assert terms == self.terms, "%s: the PDF's terms differ from the text's" % name
-        self.keys = [tuple(score.words_of(t)) for t in self.terms]
-        self.y = np.array([1 if self.positive(k) else 0 for k in self.keys])
-        self.run = self.x[:, self.names.index("size")] > 1
+class Version:
+    """One reading of a book (its page text, or its PDF): its candidate
+    terms, their features, labels and run flags. A PDF can admit terms its
+    text does not (a run met once that an outline title takes in), so each
+    reading keeps its own list."""
 
-    def positive(self, key):
-        if not key:
-            return False
-        if len(key) == 1:
-            return key[0] in self.gold.all_words
-        return key in self.gold.all_headings
+    def __init__(self, book, path, score):
+        self.book = book
+        self.names, self.terms, self.x = read_features(path)
+        self.keys = [tuple(score.words_of(t)) for t in self.terms]
+        self.y = np.array([1 if book.positive(k) else 0 for k in self.keys])
+        self.run = self.x[:, self.names.index("size")] > 1
 
     def ranked(self, sums):
         # Best first; equal sums in byte order of the term, as the program does.
@@ -121,9 +112,33 @@ class Book:
             if key and key not in seen:
                 seen.add(key)
                 cands.append(key)
-            if len(cands) >= max(k_max, self.gold.index_size()):
+            if len(cands) >= max(k_max, self.book.gold.index_size()):
                 break
-        return figures_of(self.gold, cands)
+        return figures_of(self.book.gold, cands)
+
+
+class Book:
+    def __init__(self, name, bench, features, score):
+        body = os.path.join(bench, "books", name, "body.txt.gz")
+        self.name = name
+        self.gold = score.Gold(score.read_gold(os.path.join(bench, "books", name, "gold.tsv")),
+                               score.body_counts(score.read_body(body)))
+        self.text = Version(self, os.path.join(features, name + ".tsv"), score)
+        self.names = self.text.names
+        # The same book read from its PDF, when there is one: the same page
+        # text, with its typography and outline.
+        self.versions = [self.text]
+        pdf = os.path.join(features, name + ".pdf.tsv")
+        if os.path.exists(pdf):
+            self.versions.append(Version(self, pdf, score))
+            assert self.versions[1].names == self.names, "%s: the PDF's features differ" % name
+
+    def positive(self, key):
+        if not key:
+            return False
+        if len(key) == 1:
+            return key[0] in self.gold.all_words
+        return key in self.gold.all_headings
 
 
 def figures_of(gold, cands):
@@ -136,21 +151,15 @@ def figures_of(gold, cands):
     return out
 
 
-def versions(book):
-    """The feature matrices of a book: from its text, and from its PDF when
-    there is one."""
-    return [book.x] if book.xp is None else [book.x, book.xp]
-
-
 def fit(books, columns):
     """Trees fitted on `books`, each weighing the same; a book with a PDF
     weighs half from its text and half from its PDF."""
     xs, ys, ws = [], [], []
     for b in books:
-        for x in versions(b):
-            xs.append(x[:, columns])
-            ys.append(b.y)
-            ws.append(np.full(len(b.y), 1.0 / len(b.y) / len(versions(b))))
+        for v in b.versions:
+            xs.append(v.x[:, columns])
+            ys.append(v.y)
+            ws.append(np.full(len(v.y), 1.0 / len(v.y) / len(b.versions)))
     x = np.vstack(xs)
     y = np.concatenate(ys)
     w = np.concatenate(ws)
@@ -169,7 +178,7 @@ def fit(books, columns):
 
 def raw_sums(model, book, columns):
     """The model's sums for each version of `book` (text, then PDF)."""
-    return [model.decision_function(x[:, columns]) for x in versions(book)]
+    return [model.decision_function(v.x[:, columns]) for v in book.versions]
 
 
 MULTI_FLOOR = 0.22  # recall_multi at 1000 to keep: the target of 0.20 and a margin
@@ -184,7 +193,8 @@ def best_offset(sums_by_book, books):
     the one with the highest recall_multi."""
     best, best_key = 0.0, None
     for off in OFFSETS:
-        figs = [b.figures(s + off * b.run) for b, sums in zip(books, sums_by_book) for s in sums]
+        figs = [v.figures(s + off * v.run) for b, sums in zip(books, sums_by_book)
+                for v, s in zip(b.versions, sums)]
         multi = np.mean([f[1000][2] for f in figs])
         heads = np.mean([f[1000][0] + f["index"][0] + f[2000][0] for f in figs])
         key = (1, heads) if multi >= MULTI_FLOOR else (0, multi)
@@ -337,15 +347,15 @@ def main(argv):
         offsets = {b.name: off for b in books}
     rows, pdf_rows = {}, {}
     for b in books if figures_too else []:
-        for v, sums in enumerate(held[b.name]):
-            sums = sums + offsets[b.name] * b.run
-            (pdf_rows if v == 1 else rows)[b.name] = b.figures(sums)
+        for v, (version, sums) in enumerate(zip(b.versions, held[b.name])):
+            sums = sums + offsets[b.name] * version.run
+            (pdf_rows if v == 1 else rows)[b.name] = version.figures(sums)
             if lists:
                 os.makedirs(lists, exist_ok=True)
                 suffix = ".pdf.txt" if v == 1 else ".txt"
                 with open(os.path.join(lists, b.name + suffix), "wb") as f:
-                    for i in b.ranked(sums)[:3000]:
-                        f.write(b.terms[i] + b"\n")
+                    for i in version.ranked(sums)[:3000]:
+                        f.write(version.terms[i] + b"\n")
     if figures_too:
         print("== from the page text")
         report(books, rows, offsets, bench, score)
