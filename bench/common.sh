@@ -54,3 +54,19 @@ choose_book() {
   dpkg-deb -x "$book_dir"/texlive-pictures-doc_*.deb "$book_dir"
   rm -f "$book_dir"/texlive-pictures-doc_*.deb
 }
+
+# The awk program text that reads hyperfine's CSV rows of repeated rounds
+# (command, wall time, ..., user time in the fifth field) into wall[c, i]
+# and user[c, i], keeping the commands' first-seen order in order[] and
+# count, and defines median(a, c) over command c's rounds.
+awk_rounds='
+  { if (!($1 in n)) order[++count] = $1; i = ++n[$1]; wall[$1, i] = $2; user[$1, i] = $5 }
+  function median(a, name,    k, m, v, j, t) {
+    m = n[name]
+    for (k = 1; k <= m; k++) v[k] = a[name, k]
+    for (k = 2; k <= m; k++) for (j = k; j > 1 && v[j - 1] > v[j]; j--) {
+      t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
+    }
+    return m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
+  }
+'

@@ -96,15 +96,7 @@ say ""
 say "== medians of $runs rounds (every run in $data/book-times.csv)"
 awk -F, -v rss_c="$rss_converter" -v rss_1="$rss_one" -v rss_d="$rss_direct" \
     -v processors="$processors" '
-  { if (!($1 in n)) order[++count] = $1; i = ++n[$1]; wall[$1, i] = $2; user[$1, i] = $5 }
-  function median(a, name,    k, m, v, j, t) {
-    m = n[name]
-    for (k = 1; k <= m; k++) v[k] = a[name, k]
-    for (k = 2; k <= m; k++) for (j = k; j > 1 && v[j - 1] > v[j]; j--) {
-      t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
-    }
-    return m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
-  }
+'"$awk_rounds"'
   END {
     base = median(wall, "pdftotext | termsift")
     printf "  %-24s %9s %13s %11s\n", "command", "median s", "x converter", "user s"

@@ -59,15 +59,7 @@ for book in "$@"; do
     round=$((round + 1))
   done
   awk -F, '
-    { if (!($1 in n)) order[++count] = $1; i = ++n[$1]; wall[$1, i] = $2; user[$1, i] = $5 }
-    function median(a, name,    k, m, v, j, t) {
-      m = n[name]
-      for (k = 1; k <= m; k++) v[k] = a[name, k]
-      for (k = 2; k <= m; k++) for (j = k; j > 1 && v[j - 1] > v[j]; j--) {
-        t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
-      }
-      return m % 2 ? v[(m + 1) / 2] : (v[m / 2] + v[m / 2 + 1]) / 2
-    }
+  '"$awk_rounds"'
     END {
       base = median(wall, "keywords_only")
       printf "  %-22s %9s %16s %9s\n", "command", "median s", "x keywords_only", "user s"
