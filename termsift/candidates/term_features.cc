@@ -249,8 +249,9 @@ feature_vector term_features::of(term_ref term) const {
   v[i++] = styled_share(t.larger);
   v[i++] = std::log1p(static_cast<double>(t.outline));
   // The code font told apart by its lines: on listing lines (a program's
-  // text, much of it names an example makes up), of them in blocks of such
-  // lines, and inside lines of prose (where the text talks about the term).
+  // text, much of it names an example makes up), inside lines of prose
+  // (where the text talks about the term), and on listing lines in blocks
+  // of them.
   v[i++] = styled_share(t.listing);
   v[i++] = styled_share(t.mono - t.listing);
   v[i++] = styled_share(t.listing_block);
