@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -27,7 +28,19 @@ namespace page_text {
 
 namespace {
 
-void drop_diagnostic(const std::string&, void*) {}
+// Set when poppler says it rebuilds a document's cross-reference table as
+// it reads (a damaged file): which objects it finds then depends on what
+// was read before, so a reading on several threads, each with a document
+// of its own, may differ from the reading on one.
+std::atomic<bool> table_rebuilt{false};
+
+// poppler's diagnostics are not shown; the one that tells of a rebuilt
+// table is noted.
+void note_diagnostic(const std::string& message, void*) {
+  if (message.find("reconstruct") != std::string::npos) {
+    table_rebuilt.store(true, std::memory_order_relaxed);
+  }
+}
 
 // poppler sets up its tables of every process (glyph names, encodings, the
 // system's fonts) when the first document of the process is made, and
@@ -276,13 +289,10 @@ page_extractor extractor_for(const pdf_origin& origin, int first, bool want_text
   };
 }
 
-}  // namespace
-
-bool pdf_supported() { return true; }
-
-pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
-  poppler::set_debug_error_function(drop_diagnostic, nullptr);
-  keep_library_tables();
+// Reads the document as `request` asks, on up to `jobs` threads; `threaded`
+// tells whether it took more than this one.
+pdf_reading read_with_jobs(const pdf_origin& origin, const pdf_request& request, unsigned jobs,
+                           bool& threaded) {
   pdf_reading reading;
   const std::unique_ptr<poppler::document> document = load(origin);
   // A locked document answers nothing else safely.
@@ -316,9 +326,10 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
   }
   // As many threads as asked for, but no more than there are pages.
   const unsigned threads =
-      pages <= 1 ? 1u : std::min(std::max(request.jobs, 1u), static_cast<unsigned>(pages));
+      pages <= 1 ? 1u : std::min(std::max(jobs, 1u), static_cast<unsigned>(pages));
+  threaded = (request.text || request.typography) && threads > 1;
   bool read = true;
-  if ((!request.text && !request.typography) || threads <= 1) {
+  if (!threaded) {
     read =
         read_pages_here(*document, labels, request.text ? &writer : nullptr, styled, writer_failed);
   } else {
@@ -368,6 +379,26 @@ pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
     reading.text_fd = -1;
     reading.labels.clear();
     reading.typography = {};
+  }
+  return reading;
+}
+
+}  // namespace
+
+bool pdf_supported() { return true; }
+
+pdf_reading read_pdf(const pdf_origin& origin, const pdf_request& request) {
+  poppler::set_debug_error_function(note_diagnostic, nullptr);
+  keep_library_tables();
+  table_rebuilt.store(false, std::memory_order_relaxed);
+  bool threaded = false;
+  pdf_reading reading = read_with_jobs(origin, request, request.jobs, threaded);
+  // A damaged document whose table poppler rebuilt part way is read again
+  // on one thread, so that what it gives never depends on the number of
+  // jobs.
+  if (threaded && table_rebuilt.load(std::memory_order_relaxed)) {
+    if (reading.text_fd >= 0) ::close(reading.text_fd);
+    reading = read_with_jobs(origin, request, 1, threaded);
   }
   return reading;
 }

@@ -120,6 +120,38 @@ TEST_F(PdfInput, EveryNumberOfJobsGivesTheSameOutput) {
   }
 }
 
+// A damaged PDF whose cross-reference table poppler rebuilds part way
+// through the reading (a stream's length is wrong, and one object stands in
+// the file twice): each thread reads a document of its own, and rebuilds
+// it at another moment. Does every number of jobs still give the output of
+// one thread, labels included?
+TEST_F(PdfInput, RebuiltTableGivesTheSameOutputOnEveryNumberOfJobs) {
+  const std::string pdf = std::string(PDF_DOCUMENTS_DIR) + "/rebuilt-table.pdf";
+  const std::string words = cli::write_file(dir, "rebuilt-words.txt", "the\nkeeper\nlantern\n");
+  const std::vector<std::vector<std::string>> runs = {
+      {"termsift", "1", "all_reports", pdf},
+      {"termsift", "--details", "1", "candidates", pdf},
+      {"leafcite", pdf, words},
+      {"leafcite", "--index", pdf, words},
+      {"leafcite", "--labels", pdf},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    const std::string& program = args[0] == "termsift" ? kTermsift : kLeafcite;
+    std::vector<std::string> one = {"--jobs=1"};
+    one.insert(one.end(), args.begin() + 1, args.end());
+    const run_result expected = run(program, one);
+    ASSERT_EQ(expected.status, 0) << joined(one) << "\n" << expected.err;
+    for (const std::string jobs : {"--jobs=2", "--jobs=3", "--jobs=5"}) {
+      std::vector<std::string> many = {jobs};
+      many.insert(many.end(), args.begin() + 1, args.end());
+      // Several rounds: which thread rebuilds the table first is a race.
+      for (int round = 0; round < 3; ++round) {
+        expect_run(run(program, many), expected.out, expected.err, 0, args[0] + " " + joined(many));
+      }
+    }
+  }
+}
+
 // The fields of the --details line of `term` in a candidates report, or
 // nothing when the term is not listed.
 std::vector<std::string> details_of(const std::string& report, const std::string& term) {
