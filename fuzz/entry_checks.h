@@ -1,4 +1,4 @@
-// The checks of --terms-only and --subentries for fuzz_leafcite_index, on
+// The checks of --terms-only and --subentries for fuzz_leafcite_entries, on
 // the entries of one index run:
 //   - under --terms-only every entry is a keyword line's;
 //   - without --subentries no entry is a subentry; with it, a subentry
