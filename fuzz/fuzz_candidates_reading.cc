@@ -27,6 +27,14 @@ namespace {
 
 using termsift::term_counts;
 
+// The structures compared field by field below, by their sizes: a field
+// added to one of them fails the build here until it is compared too.
+static_assert(sizeof(termsift::term_figures) == 44);
+static_assert(sizeof(termsift::stem_term) == 60);
+static_assert(sizeof(termsift::run_term) == 64);
+static_assert(sizeof(termsift::run_form) == 12);
+static_assert(sizeof(termsift::spelling_count) == 16);
+
 bool same_figures(const termsift::term_figures& a, const termsift::term_figures& b) {
   return a.occurrences == b.occurrences && a.pages == b.pages && a.first_page == b.first_page &&
          a.last_page == b.last_page && a.furniture == b.furniture && a.heading == b.heading &&
