@@ -1,4 +1,4 @@
-// The checks of --terms-only and --subentries for fuzz_leafcite_index, on
+// The checks of --terms-only and --subentries for fuzz_leafcite_entries, on
 // the entries of one index run:
 //   - under --terms-only every entry is a keyword line's;
 //   - without --subentries no entry is a subentry; with it, a subentry
@@ -54,14 +54,21 @@ inline void check_entries(std::string_view text, const leafcite::index_vocabular
   auto keyword_heading = [&](const std::string& h) {
     return class_headings.count(h) != 0 || phrase_headings.count(h) != 0;
   };
-  // The pages on which each key stands as a token.
+  // The pages on which each key that begins a subentry stands as a token.
   std::map<std::string, std::set<leafcite::page_index>> key_pages;
   if (subentries) {
+    for (const leafcite::index_entry& entry : entries) {
+      if (entry.parent_words != 0) key_pages[word_keys(entry.heading, fold).front()];
+    }
+  }
+  if (!key_pages.empty()) {
     leafcite::page_index page = 0;
     std::string buffer;
     plain::for_each_raw_word(plain::read_as_text(text), [&](const std::string& token, int c) {
-      if (!token.empty())
-        key_pages[std::string(leafcite::match_key(token, fold, buffer))].insert(page);
+      if (!token.empty()) {
+        const auto it = key_pages.find(std::string(leafcite::match_key(token, fold, buffer)));
+        if (it != key_pages.end()) it->second.insert(page);
+      }
       if (c == '\f') ++page;
     });
   }

@@ -2,8 +2,8 @@
 // the report, under the byte rules and the Unicode rules.
 //
 // Input: the first byte chooses the options (bit 0 --details, bit 1
-// --unicode, bit 2 the pipe or the block size, the rest a list length K and
-// a block size), the rest is the page text. Checked for every input:
+// --unicode, bit 2 is fuzz_candidates_reading's, the rest a list length K),
+// the rest is the page text. Checked for every input:
 //   - every listed term obeys the term rules: one to four word tokens
 //     separated by single blanks, no stop word at either end; under the
 //     byte rules each word is lower-case ASCII letters at both ends, under
@@ -18,15 +18,12 @@
 //   - the distinct words and the pages are those of the plain counter;
 //   - for inputs of even length, the list of K terms is the start of the
 //     list of 1000 (ranking is most of each input's time: the other half
-//     leave it out, so that a fuzzing run tries more inputs);
-//   - the same report from a file as from a pipe (after a few bytes
-//     already read, as the program reads them to tell a PDF) or, for the
-//     other half of the inputs, as at a block size picked by the first byte.
-#include <fcntl.h>
-#include <unistd.h>
-
+//     leave it out, so that a fuzzing run tries more inputs).
+// That the counts, and so the report, are the same however the text is
+// read is fuzz_candidates_reading's.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -78,17 +75,24 @@ std::vector<std::string> split_blanks(const std::string& line) {
   return words;
 }
 
-// The occurrences of the one-word term `word` by the plain counts: every
-// token that is no stop word and has its S-stem.
-std::uint64_t plain_occurrences(const plain::word_counts& expected, const std::string& word) {
-  std::string buffer;
-  const std::string stem(page_text::s_stem(word, buffer));
-  std::uint64_t n = 0;
+// The occurrences of every S-stem by the plain counts: of every token that
+// is no stop word, by its S-stem.
+std::map<std::string, std::uint64_t> plain_stem_counts(const plain::word_counts& expected) {
+  std::map<std::string, std::uint64_t> stems;
   for (const auto& [token, count] : expected.document) {
-    std::string other;
-    if (token != "STOPWORD" && page_text::s_stem(token, other) == stem) n += count;
+    std::string buffer;
+    if (token != "STOPWORD") stems[std::string(page_text::s_stem(token, buffer))] += count;
   }
-  return n;
+  return stems;
+}
+
+// The occurrences of the one-word term `word` by the plain counts: those of
+// its S-stem.
+std::uint64_t plain_occurrences(const std::map<std::string, std::uint64_t>& stems,
+                                const std::string& word) {
+  std::string buffer;
+  const auto it = stems.find(std::string(page_text::s_stem(word, buffer)));
+  return it == stems.end() ? 0 : it->second;
 }
 
 struct report {
@@ -109,7 +113,8 @@ report make_report(const term_counts& counts, std::uint64_t top, bool details) {
 // Checks the report `r` of `counts` line by line against the term rules
 // and the plain counts.
 void check_report(const report& r, const term_counts& counts, std::uint64_t top, bool details,
-                  bool unicode, bool any_heads, const plain::word_counts& expected) {
+                  bool unicode, bool any_heads,
+                  const std::map<std::string, std::uint64_t>& plain_stems) {
   FUZZ_CHECK(r.text.starts_with("#candidates\n") && r.text.ends_with("\n\n"));
   std::set<std::string> seen;
   std::size_t lines = 0;
@@ -127,7 +132,7 @@ void check_report(const report& r, const term_counts& counts, std::uint64_t top,
     FUZZ_CHECK(!plain::is_stop_word(words.front()) && !plain::is_stop_word(words.back()));
     const termsift::term_figures& f = r.terms[lines].figures;
     if (words.size() == 1) {
-      const std::uint64_t plain_count = plain_occurrences(expected, line);
+      const std::uint64_t plain_count = plain_occurrences(plain_stems, line);
       FUZZ_CHECK(any_heads ? f.occurrences <= plain_count : f.occurrences == plain_count);
     }
     FUZZ_CHECK(f.occurrences >= 1 && f.pages >= 1 && f.pages <= f.occurrences);
@@ -142,26 +147,6 @@ void check_report(const report& r, const term_counts& counts, std::uint64_t top,
   FUZZ_CHECK(lines <= top && lines == r.terms.size());
 }
 
-// The counts of `text` as the program makes them from a pipe: the first
-// `lead` bytes as read already, the rest through the pipe.
-void count_from_pipe(std::string_view text, std::size_t lead, const termsift::term_rules& rules,
-                     bool details, term_counts& counts) {
-  int ends[2];
-  FUZZ_CHECK(::pipe(ends) == 0);
-  // The input is at most a few hundred kilobytes: the pipe takes it whole.
-  FUZZ_CHECK(::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(text.size() + 4096)) >= 0 ||
-             text.size() < 65536);
-  for (std::size_t done = lead; done < text.size();) {
-    const ssize_t n = ::write(ends[1], text.data() + done, text.size() - done);
-    FUZZ_CHECK(n > 0);
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(ends[1]);
-  FUZZ_CHECK(termsift::count_candidate_terms(ends[0], std::string(text.substr(0, lead)), rules,
-                                             details, counts) == termsift::candidates_read::ok);
-  ::close(ends[0]);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -172,7 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input.fill(text);
   const bool details = (selector & 1) != 0;
   const bool unicode = (selector & 2) != 0;
-  const bool piped = (selector & 4) != 0;
   const std::uint64_t top = 1 + (selector >> 3) % 32;
   const termsift::term_rules rules =
       termsift::make_term_rules(*page_text::make_word_rules(unicode, {}), nullptr);
@@ -190,31 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(termsift::distinct_counted_words(counts) == expected.document.size());
   FUZZ_CHECK(counts.page_count == expected.pages.size());
   const report full = make_report(counts, 1000, details);
-  check_report(full, counts, 1000, details, unicode, any_heads, expected);
+  const std::map<std::string, std::uint64_t> plain_stems = plain_stem_counts(expected);
+  check_report(full, counts, 1000, details, unicode, any_heads, plain_stems);
 
   // --top=K lists the first K lines of the longer list.
   if (size % 2 == 0) {
     const report first = make_report(counts, top, details);
-    check_report(first, counts, top, details, unicode, any_heads, expected);
+    check_report(first, counts, top, details, unicode, any_heads, plain_stems);
     FUZZ_CHECK(full.text.starts_with(first.text.substr(0, first.text.size() - 1)));
     FUZZ_CHECK(first.terms.size() == std::min<std::size_t>(top, full.terms.size()));
   }
 
-  if (piped) {
-    term_counts from_pipe;
-    count_from_pipe(text, std::min<std::size_t>(text.size(), 5), rules, details, from_pipe);
-    FUZZ_CHECK(make_report(from_pipe, 1000, details).text == full.text);
-  } else {
-    const std::size_t block_size = fuzz::small_block_size(1 + (selector >> 3) % 61, text.size());
-    term_counts blocks;
-    termsift::run_filter filter(text.size());
-    input.rewind();
-    FUZZ_CHECK(termsift::count_runs(input.fd(), filter, block_size, rules) ==
-               page_text::read_status::ok);
-    input.rewind();
-    FUZZ_CHECK(termsift::count_terms(input.fd(), filter, heads, details, blocks, block_size,
-                                     rules) == page_text::read_status::ok);
-    FUZZ_CHECK(make_report(blocks, 1000, details).text == full.text);
-  }
   return 0;
 }

@@ -20,7 +20,7 @@
 //   - the reference output is exactly the plain one;
 //   - under the Unicode rules, the keyword list and the phrases equal those
 //     of plain Unicode readers, and every phrase is normalised UTF-8.
-// The index options are fuzz_leafcite_index's.
+// The index options are fuzz_leafcite_index's and fuzz_leafcite_entries'.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(1);
   }
   if (rest.empty()) return 0;
-  // The option byte chooses the index options of fuzz_leafcite_index,
-  // whose inputs are these with one more byte after it.
+  // The option byte chooses the index options of fuzz_leafcite_index and
+  // fuzz_leafcite_entries, whose inputs are these with one more byte after
+  // it.
   rest.remove_prefix(1);
   const std::size_t nul = rest.find('\0');
   std::string source(rest.substr(0, nul));

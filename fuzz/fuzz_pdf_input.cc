@@ -5,10 +5,12 @@
 // Input: a flag byte, then the document. Flag bit 0x01 puts "%PDF-" in
 // front of the document, so that most inputs reach poppler; bit 0x02 reads
 // the document through a pipe rather than a file, so that the bytes looked
-// at are read already; bit 0x04 asks for the labels too; bits 0x08 and 0x10
-// together extract the text on two threads, on three with bit 0x20 as well
-// (threads are dear under the sanitizers, so a quarter of the inputs use
-// them, and each of those is read again on one thread).
+// at are read already; bit 0x04 asks for the labels too; bits 0x08, 0x10
+// and 0x40 together extract the text on two threads, on three with bit
+// 0x20 as well (an eighth of the inputs: each of them is read again on one
+// thread, and every thread loads the document for itself, so that such an
+// input costs four or five of the others under the sanitizers; with a
+// quarter they took most of a fuzzing run's time).
 // Checked for every input:
 //   - the input is a PDF exactly when it begins with "%PDF-";
 //   - page text is left to be read whole: from the file at its start, or
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((flags & 0x01) != 0) input.insert(0, page_text::kPdfSignature);
   const bool through_pipe = (flags & 0x02) != 0;
   const bool labels = (flags & 0x04) != 0;
-  const unsigned jobs = (flags & 0x18) != 0x18 ? 1 : (flags & 0x20) != 0 ? 3 : 2;
+  const unsigned jobs = (flags & 0x58) != 0x58 ? 1 : (flags & 0x20) != 0 ? 3 : 2;
   const bool is_pdf = std::string_view(input).starts_with(page_text::kPdfSignature);
 
   static fuzz::memory_file file("pdf input");

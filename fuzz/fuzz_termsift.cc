@@ -3,8 +3,8 @@
 // Input: the first byte chooses the window size, the rest is the page text.
 // Checked for every input: the counts, the selection and the reports from
 // the counts; for inputs of even length the scanner, the selection weighed
-// while counting and the reading-order reports from a second reading; for
-// inputs of odd length the Unicode rules. In all:
+// while counting and the reading-order reports from a second reading. In
+// all:
 //   - the counts equal those of a plain byte-at-a-time counter, and every
 //     document count is the sum of the word's page counts;
 //   - the block scanner reports the same words at every block size;
@@ -14,9 +14,8 @@
 //     counts and from a second reading, equal plain ones; without repeats each
 //     keyword appears at most once, with repeats never twice in a row, and
 //     only keywords appear;
-//   - the same under the Unicode rules (check_unicode), against plain
-//     Unicode counts, with every printed keyword valid, normalised UTF-8;
-// The candidates report has a target of its own (fuzz_candidates.cc).
+// The Unicode rules have a target of their own (fuzz_termsift_unicode.cc),
+// and so has the candidates report (fuzz_candidates.cc).
 #include <cstdint>
 #include <set>
 #include <string>
@@ -29,25 +28,15 @@
 #include "page_scan.h"
 #include "plain_rules.h"
 #include "reports.h"
+#include "termsift_checks.h"
 #include "word_counts.h"
 
 namespace {
 
+using fuzz::check_counts;
+using fuzz::window_size;
+using fuzz::word_of;
 using termsift::counted_text;
-
-// The window size for selector byte `b` and a document of `pages` pages:
-// mostly small windows, sometimes one spread over the whole range (for short
-// documents, where the plain selection stays cheap), sometimes one close to
-// or beyond the page count.
-std::uint64_t window_size(unsigned char b, std::uint64_t pages) {
-  if (b < 160) return 1 + b % 20;
-  if (b < 224) {
-    if (pages > 2000) return 1 + b % 20;
-    return 1 + (std::uint64_t{b} - 160) * (pages + 1) / 63;
-  }
-  const std::uint64_t below = std::uint64_t{b} - 224;  // 0 .. 31
-  return pages + 1 > below ? pages + 1 - below : 1;
-}
 
 // Records the words that scan_page_text reports, with a formfeed as "\f".
 template <bool kEvery>
@@ -97,60 +86,6 @@ void check_scanner(fuzz::memory_file& file, std::string_view text, unsigned char
                page_text::read_status::ok);
     FUZZ_CHECK(sink.words == expected_words(text, true));
   }
-}
-
-std::string word_of(const counted_text& counted, page_text::word_id id) {
-  return std::string(page_text::word_text(counted.words, id));
-}
-
-// Compares the library's counts with the plain ones.
-void check_counts(const counted_text& counted, const plain::word_counts& expected) {
-  const termsift::page_store& pages = counted.pages;
-  FUZZ_CHECK(pages.page_count() == expected.pages.size());
-  std::vector<termsift::weight_t> weights(counted.document_counts.size());
-  FUZZ_CHECK(termsift::fill_window(pages, weights, 0, pages.page_count()));
-  FUZZ_CHECK(weights == counted.document_weights);
-  const std::size_t ids = counted.document_counts.size();
-  FUZZ_CHECK(ids == page_text::word_count(counted.words));
-
-  std::vector<std::uint64_t> page_sums(ids, 0);
-  std::uint64_t next_index = 0;
-  termsift::page_reader reader(pages);
-  for (termsift::counted_page page; reader.next(page);) {
-    FUZZ_CHECK(page.index >= next_index && page.index < pages.page_count());
-    for (; next_index < page.index; ++next_index) FUZZ_CHECK(expected.pages[next_index].empty());
-    ++next_index;
-    FUZZ_CHECK(!page.entries.empty());
-    plain::count_map on_page;
-    std::uint64_t stop_words = 0;
-    for (const termsift::page_entry& e : page.entries) {
-      FUZZ_CHECK(e.word < ids);
-      FUZZ_CHECK(e.word == termsift::kStopWordId || e.word >= termsift::kFirstPlainWord);
-      FUZZ_CHECK(e.count > 0);
-      on_page[word_of(counted, e.word)] += e.count;
-      page_sums[e.word] += e.count;
-      if (e.word == termsift::kStopWordId) stop_words += e.count;
-    }
-    FUZZ_CHECK(page.weight == stop_words);
-    FUZZ_CHECK(on_page == expected.pages[page.index]);
-  }
-  for (; next_index < pages.page_count(); ++next_index)
-    FUZZ_CHECK(expected.pages[next_index].empty());
-
-  plain::count_map document;
-  for (page_text::word_id id = 0; id < ids; ++id) {
-    const std::uint64_t count = counted.document_counts[id];
-    // Every document count is the sum of the word's page counts.
-    FUZZ_CHECK(count == page_sums[id]);
-    if (id > termsift::kStopWordId && id < termsift::kFirstPlainWord) {
-      FUZZ_CHECK(count == 0);
-    } else if (id >= termsift::kFirstPlainWord) {
-      FUZZ_CHECK(count > 0);
-    }
-    if (count > 0) document[word_of(counted, id)] = count;
-  }
-  FUZZ_CHECK(document == expected.document);
-  FUZZ_CHECK(termsift::distinct_word_count(counted) == expected.document.size());
 }
 
 std::string expected_keywords_only(const plain::keywords_by_count& by_count) {
@@ -210,49 +145,6 @@ void check_reading_order(fuzz::memory_file& file, std::string_view text,
   FUZZ_CHECK(termsift::print_reading_order(file.fd(), out.stream(), keywords, repeat) ==
              page_text::read_status::ok);
   check_keyword_line(out.text(), text, keywords, repeat);
-}
-
-// Under the Unicode rules: the counts equal those of a plain counter
-// character by character, at the input's block size as at the default; the
-// selection equals the plain one; every keyword printed is valid UTF-8 of
-// at least two characters that normalising leaves as it is; the
-// reading_order_repeat report equals a plain one.
-void check_unicode(fuzz::memory_file& input, std::string_view text, unsigned char selector) {
-  const page_text::word_rules rules = *page_text::make_word_rules(true, {});
-  counted_text counted = termsift::make_counted_text();
-  input.rewind();
-  FUZZ_CHECK(
-      termsift::count_page_words(
-          input.fd(), counted,
-          {.block_size = fuzz::small_block_size(1 + selector % 97, text.size()), .rules = &rules})
-          .read == page_text::read_status::ok);
-  const plain::word_counts expected = plain::count_unicode_words(text);
-  check_counts(counted, expected);
-
-  const std::uint64_t window = window_size(selector, counted.pages.page_count());
-  termsift::keywords_by_count by_count;
-  termsift::keyword_set keywords;
-  FUZZ_CHECK(termsift::select_keywords(counted, window, by_count, keywords));
-  FUZZ_CHECK(by_count == plain::select_keywords(expected, window));
-  for (const std::string& keyword : keywords) {
-    if (keyword == "STOPWORD") continue;
-    FUZZ_CHECK(page_text::is_normalised_utf8(keyword));
-    FUZZ_CHECK(page_text::count_characters(keyword) >= 2);
-  }
-
-  fuzz::captured_output out;
-  input.rewind();
-  FUZZ_CHECK(termsift::print_reading_order(input.fd(), out.stream(), keywords, true, rules) ==
-             page_text::read_status::ok);
-  std::string line;
-  std::string last;
-  plain::for_each_unicode_raw_word(text, [&](const std::string& token, int) {
-    if (token == last || keywords.count(token) == 0) return;
-    if (!line.empty()) line += ' ';
-    line += token;
-    last = token;
-  });
-  FUZZ_CHECK(out.text() == line);
 }
 
 }  // namespace
@@ -336,8 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (second_readings) {
     check_reading_order(input, text, keywords, false);
     check_reading_order(input, text, keywords, true);
-  } else {
-    check_unicode(input, text, selector);
   }
   return 0;
 }

@@ -1,16 +1,18 @@
-// The checks of leafcite's index options for fuzz_leafcite: one option set
-// chosen by a byte of the input, run through the index scan and the
-// locators, and these invariants:
-//   - no heading twice, every entry with pages, ascending;
-//   - with --each-keyword, every keyword line that occurs has its line, and
-//     (without the options that skip text or fold words) a line of one
-//     word has exactly the pages on which a token equals it;
-//   - (for fuzz_locators) every locator of --ranges=N expands to exactly
-//     the labels of the locators without ranges, adjacent equal labels
-//     taken once; a range stands for at least N labels, from its first to
-//     its last;
-//   - tsv starts with the byte-order mark, idx has one entry per page;
-//   - --terms-only and --subentries keep theirs (entry_checks.h).
+// The checks of leafcite's index options: one option set chosen by bytes of
+// the input, run through the index scan, and these invariants:
+//   - (check_matching) running heads within their lines; no heading twice,
+//     every entry with pages, ascending; with --each-keyword, every keyword
+//     line that occurs has its line, and (without the options that skip
+//     text or fold words) a line of one word has exactly the pages on
+//     which a token equals it;
+//   - (check_formats) tsv starts with the byte-order mark, idx has one line
+//     per page of every entry;
+//   - (check_entry_options) --terms-only and --subentries keep theirs
+//     (entry_checks.h);
+//   - (fuzz_locators) every locator of --ranges=N expands to exactly the
+//     labels of the locators without ranges, adjacent equal labels taken
+//     once; a range stands for at least N labels, from its first to its
+//     last.
 #ifndef FUZZ_INDEX_CHECKS_H_
 #define FUZZ_INDEX_CHECKS_H_
 
@@ -114,43 +116,70 @@ inline void check_ranges(const std::vector<leafcite::page_index>& pages,
   }
 }
 
-// `entry_byte` adds --terms-only (bit 0) and --subentries (bit 1).
-inline void check_index_options(std::string_view text, const leafcite::keyword_list& keywords,
-                                unsigned char option_byte, unsigned char entry_byte,
-                                std::size_t block_size, memory_file& text_file) {
+// One index run: the options of an option byte and an entry byte, and
+// what leafcite's index path makes of a text under them.
+struct index_run {
   leafcite::options o;
+  bool each = false;  // keyword lines matched as --each-keyword matches them
+  std::uint64_t range_length = 0;
+  leafcite::byte_spans heads;
+  leafcite::index_vocabulary vocabulary;
+  leafcite::index_scan_result result;
+  std::vector<leafcite::index_entry> entries;
+};
+
+// The option byte chooses --skip-running-heads (bit 0), --each-keyword (1),
+// --stop-at-punctuation (2), --fold-plurals (3), --display-case (4),
+// --skip-pages (5) and the range length (bits 6 and 7); `entry_byte` adds
+// --terms-only (bit 0) and --subentries (bit 1) when `entries` is set.
+inline index_run run_index(std::string_view text, const leafcite::keyword_list& keywords,
+                           unsigned char option_byte, unsigned char entry_byte, bool entries,
+                           std::size_t block_size, memory_file& text_file) {
+  index_run run;
+  leafcite::options& o = run.o;
   o.skip_running_heads = (option_byte & 1u) != 0;
   o.each_keyword = (option_byte & 2u) != 0;
   o.stop_at_punctuation = (option_byte & 4u) != 0;
   o.fold_plurals = (option_byte & 8u) != 0;
   o.display_case = (option_byte & 16u) != 0;
   if ((option_byte & 32u) != 0) o.skip_pages = {{1, 1}};
-  o.terms_only = (entry_byte & 1u) != 0;
-  o.subentries = (entry_byte & 2u) != 0;
+  o.terms_only = entries && (entry_byte & 1u) != 0;
+  o.subentries = entries && (entry_byte & 2u) != 0;
   // Both match the keyword lines as --each-keyword does.
-  const bool each = o.each_keyword || o.terms_only || o.subentries;
-  const std::uint64_t range_length = option_byte >> 6 == 0 ? 0 : (option_byte >> 6) + 1;
+  run.each = o.each_keyword || o.terms_only || o.subentries;
+  run.range_length = option_byte >> 6 == 0 ? 0 : (option_byte >> 6) + 1;
 
-  leafcite::byte_spans heads;
   if (o.skip_running_heads) {
-    FUZZ_CHECK(page_text::find_running_heads(text_file.fill(text), {}, heads, block_size) ==
+    FUZZ_CHECK(page_text::find_running_heads(text_file.fill(text), {}, run.heads, block_size) ==
                page_text::read_status::ok);
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-      FUZZ_CHECK(heads[i].first <= heads[i].last && heads[i].last < text.size());
-      FUZZ_CHECK(i == 0 || heads[i - 1].last < heads[i].first);
-      for (std::uint64_t b = heads[i].first; b <= heads[i].last; ++b) {
-        FUZZ_CHECK(text[b] != '\n' && text[b] != '\f');
-      }
+  }
+  run.vocabulary = leafcite::make_vocabulary(
+      keywords, {run.each, o.fold_plurals, o.display_case, o.terms_only}, {});
+  leafcite::page_filter filter(o.skip_pages, run.heads);
+  FUZZ_CHECK(leafcite::scan_index(text_file.fill(text), run.vocabulary, o.stop_at_punctuation, {},
+                                  filter, run.result, block_size) == page_text::read_status::ok);
+  run.entries = leafcite::index_entries(run.vocabulary, run.result);
+  if (o.subentries)
+    run.entries = leafcite::arrange_subentries(run.vocabulary, std::move(run.entries));
+  return run;
+}
+
+// The checks of what is matched: running heads within their lines, no
+// heading twice, pages ascending, and with --each-keyword every keyword line
+// that occurs has its line (against a plain scan when no option skips text
+// or folds words).
+inline void check_matching(std::string_view text, const index_run& run) {
+  const leafcite::options& o = run.o;
+  const leafcite::index_vocabulary& vocabulary = run.vocabulary;
+  const std::vector<leafcite::index_entry>& entries = run.entries;
+  for (std::size_t i = 0; i < run.heads.size(); ++i) {
+    const auto& head = run.heads[i];
+    FUZZ_CHECK(head.first <= head.last && head.last < text.size());
+    FUZZ_CHECK(i == 0 || run.heads[i - 1].last < head.first);
+    for (std::uint64_t b = head.first; b <= head.last; ++b) {
+      FUZZ_CHECK(text[b] != '\n' && text[b] != '\f');
     }
   }
-  const leafcite::index_vocabulary vocabulary =
-      leafcite::make_vocabulary(keywords, {each, o.fold_plurals, o.display_case, o.terms_only}, {});
-  leafcite::page_filter filter(o.skip_pages, heads);
-  leafcite::index_scan_result result;
-  FUZZ_CHECK(leafcite::scan_index(text_file.fill(text), vocabulary, o.stop_at_punctuation, {},
-                                  filter, result, block_size) == page_text::read_status::ok);
-  std::vector<leafcite::index_entry> entries = leafcite::index_entries(vocabulary, result);
-  if (o.subentries) entries = leafcite::arrange_subentries(vocabulary, std::move(entries));
 
   // No heading twice; pages ascending.
   std::map<std::string, std::vector<leafcite::page_index>> by_heading;
@@ -165,60 +194,68 @@ inline void check_index_options(std::string_view text, const leafcite::keyword_l
   }
 
   // Every keyword line that occurs has its line.
-  if (each) {
-    for (std::size_t i = 0; i < vocabulary.lines.size(); ++i) {
-      const std::uint32_t c = vocabulary.line_class[i];
-      const std::uint32_t p = vocabulary.line_phrase[i];
-      if (c != leafcite::index_vocabulary::kNone && result.class_found[c] != 0) {
-        FUZZ_CHECK(by_heading.count(vocabulary.class_heading[c]) != 0);
-      }
-      if (p != leafcite::index_vocabulary::kNone && result.phrase_found[p] != 0) {
-        FUZZ_CHECK(by_heading.count(vocabulary.phrase_heading[p]) != 0);
-      }
+  if (!run.each) return;
+  for (std::size_t i = 0; i < vocabulary.lines.size(); ++i) {
+    const std::uint32_t c = vocabulary.line_class[i];
+    const std::uint32_t p = vocabulary.line_phrase[i];
+    if (c != leafcite::index_vocabulary::kNone && run.result.class_found[c] != 0) {
+      FUZZ_CHECK(by_heading.count(vocabulary.class_heading[c]) != 0);
     }
-    if (!o.skip_running_heads && o.skip_pages.empty() && !o.fold_plurals) {
-      // Against a plain scan: the pages on which a token equals each line.
-      std::map<std::string, std::set<leafcite::page_index>> occurs;
-      leafcite::page_index page = 0;
-      plain::for_each_raw_word(plain::read_as_text(text), [&](const std::string& token, int c) {
-        if (!token.empty()) occurs[token].insert(page);
-        if (c == '\f') ++page;
-      });
-      for (std::size_t i = 0; i < vocabulary.lines.size(); ++i) {
-        if (vocabulary.line_class[i] == leafcite::index_vocabulary::kNone) continue;
-        const auto it = occurs.find(vocabulary.lines[i]);
-        const auto entry = by_heading.find(vocabulary.lines[i]);
-        FUZZ_CHECK((it == occurs.end()) == (entry == by_heading.end()));
-        if (it != occurs.end()) {
-          FUZZ_CHECK(std::vector<leafcite::page_index>(it->second.begin(), it->second.end()) ==
-                     entry->second);
-        }
-      }
+    if (p != leafcite::index_vocabulary::kNone && run.result.phrase_found[p] != 0) {
+      FUZZ_CHECK(by_heading.count(vocabulary.phrase_heading[p]) != 0);
     }
   }
+  if (o.skip_running_heads || !o.skip_pages.empty() || o.fold_plurals) return;
+  // Against a plain scan: the pages on which a token equals each line.
+  std::map<std::string, std::set<leafcite::page_index>> occurs;
+  leafcite::page_index page = 0;
+  plain::for_each_raw_word(plain::read_as_text(text), [&](const std::string& token, int c) {
+    if (!token.empty()) occurs[token].insert(page);
+    if (c == '\f') ++page;
+  });
+  for (std::size_t i = 0; i < vocabulary.lines.size(); ++i) {
+    if (vocabulary.line_class[i] == leafcite::index_vocabulary::kNone) continue;
+    const auto it = occurs.find(vocabulary.lines[i]);
+    const auto entry = by_heading.find(vocabulary.lines[i]);
+    FUZZ_CHECK((it == occurs.end()) == (entry == by_heading.end()));
+    if (it != occurs.end()) {
+      FUZZ_CHECK(std::vector<leafcite::page_index>(it->second.begin(), it->second.end()) ==
+                 entry->second);
+    }
+  }
+}
 
-  // Page numbers, so that no page lacks a label and no message is written.
-  const leafcite::page_labels labels;
-  const leafcite::page_naming numbered{labels, false, 0};
-  check_entries(text, vocabulary, entries, o.terms_only, o.subentries, numbered);
+// Page numbers, so that no page lacks a label and no message is written.
+inline const leafcite::page_naming& numbered_pages() {
+  static const leafcite::page_labels labels;
+  static const leafcite::page_naming numbered{labels, false, 0};
+  return numbered;
+}
+
+// The checks of --terms-only and --subentries (entry_checks.h).
+inline void check_entry_options(std::string_view text, const index_run& run) {
+  check_entries(text, run.vocabulary, run.entries, run.o.terms_only, run.o.subentries,
+                numbered_pages());
+}
+
+// The checks of the files for indexing programs, with the run's range
+// length: tsv starts with the byte-order mark, idx has one line per page of
+// every entry.
+inline void check_formats(const index_run& run) {
   // The ranges of every entry's pages are fuzz_locators'.
   std::uint64_t references = 0;
-  for (const leafcite::index_entry& entry : entries) references += entry.pages.size();
-
-  // The files for indexing programs.
-  {
-    captured_output tsv;
-    FUZZ_CHECK(leafcite::write_index(tsv.stream(), entries, numbered, range_length,
-                                     leafcite::output_format::tsv));
-    FUZZ_CHECK(tsv.text().starts_with("\xEF\xBB\xBF"));
-    captured_output idx;
-    FUZZ_CHECK(leafcite::write_index(idx.stream(), entries, numbered, range_length,
-                                     leafcite::output_format::idx));
-    const std::string written = idx.text();
-    std::uint64_t lines = 0;
-    for (const char c : written) lines += c == '\n' ? 1 : 0;
-    FUZZ_CHECK(lines == references);
-  }
+  for (const leafcite::index_entry& entry : run.entries) references += entry.pages.size();
+  captured_output tsv;
+  FUZZ_CHECK(leafcite::write_index(tsv.stream(), run.entries, numbered_pages(), run.range_length,
+                                   leafcite::output_format::tsv));
+  FUZZ_CHECK(tsv.text().starts_with("\xEF\xBB\xBF"));
+  captured_output idx;
+  FUZZ_CHECK(leafcite::write_index(idx.stream(), run.entries, numbered_pages(), run.range_length,
+                                   leafcite::output_format::idx));
+  const std::string written = idx.text();
+  std::uint64_t lines = 0;
+  for (const char c : written) lines += c == '\n' ? 1 : 0;
+  FUZZ_CHECK(lines == references);
 }
 
 }  // namespace fuzz

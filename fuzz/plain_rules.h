@@ -210,13 +210,14 @@ inline phrase_pages scan_phrases(std::string_view bytes, const std::set<std::str
 // The characters of `text`, each with its bytes: a valid UTF-8 sequence,
 // or a single byte that begins none.
 struct unicode_char {
-  std::string bytes;
+  std::string_view bytes;  // within the text read
   bool valid;
   char32_t code;
 };
 
 inline std::vector<unicode_char> characters(std::string_view text) {
   std::vector<unicode_char> out;
+  out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -238,7 +239,7 @@ inline std::vector<unicode_char> characters(std::string_view text) {
       valid = false;
     }
     if (!valid) n = 1;
-    out.push_back({std::string(text.substr(i, n)), valid, valid ? code : b});
+    out.push_back({text.substr(i, n), valid, valid ? code : b});
     i += n;
   }
   return out;
@@ -300,11 +301,14 @@ void for_each_unicode_raw_word(std::string_view text, OnWord&& on_word) {
 }
 
 // count_words under the Unicode rules: a countable token has two
-// characters.
-inline word_counts count_unicode_words(std::string_view text) {
+// characters. With `tokens`, every token read (empty ones too) is added to
+// it in order.
+inline word_counts count_unicode_words(std::string_view text,
+                                       std::vector<std::string>* tokens = nullptr) {
   word_counts counts;
   counts.pages.emplace_back();
   for_each_unicode_raw_word(text, [&](const std::string& token, int c) {
+    if (tokens != nullptr) tokens->push_back(token);
     if (character_count(token) >= 2) {
       const std::string key = is_stop_word(token) ? "STOPWORD" : token;
       ++counts.pages.back()[key];

@@ -14,7 +14,7 @@ set -eu
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build/fuzz}
-targets="fuzz_termsift fuzz_candidates fuzz_leafcite fuzz_leafcite_index fuzz_locators fuzz_page_labels fuzz_pdf_input fuzz_typography fuzz_review_page"
+targets="fuzz_termsift fuzz_termsift_unicode fuzz_candidates fuzz_candidates_reading fuzz_leafcite fuzz_leafcite_index fuzz_leafcite_entries fuzz_locators fuzz_page_labels fuzz_pdf_input fuzz_typography fuzz_review_page"
 
 sh "$root/scripts/install-deps.sh" clang libclang-rt-14-dev
 
@@ -28,9 +28,9 @@ trap 'rm -rf "$work"' EXIT INT TERM
 
 dict_of() {
   case "$1" in
-    fuzz_termsift) echo "$root/fuzz/dict/termsift.dict" ;;
-    fuzz_candidates) echo "$root/fuzz/dict/candidates.dict" ;;
-    fuzz_leafcite | fuzz_leafcite_index) echo "$root/fuzz/dict/leafcite.dict" ;;
+    fuzz_termsift | fuzz_termsift_unicode) echo "$root/fuzz/dict/termsift.dict" ;;
+    fuzz_candidates | fuzz_candidates_reading) echo "$root/fuzz/dict/candidates.dict" ;;
+    fuzz_leafcite | fuzz_leafcite_index | fuzz_leafcite_entries) echo "$root/fuzz/dict/leafcite.dict" ;;
     fuzz_locators) ;;
     fuzz_page_labels) echo "$root/fuzz/dict/page_labels.dict" ;;
     fuzz_pdf_input) echo "$root/fuzz/dict/pdf_input.dict" ;;
