@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "key_sort.h"
+
 namespace leafcite {
 
 std::vector<double> locator_weights(const index_entry& entry, const locator_context& context,
@@ -28,8 +30,7 @@ std::vector<double> locator_weights(const index_entry& entry, const locator_cont
     }
   });
   if (model.second_pass && !order.empty()) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&z](std::size_t a, std::size_t b) { return z[a] > z[b]; });
+    sort_by_descending_value(order, z);
     // Each page's second log-odds in place of its first, which only it reads.
     const double top = z[order.front()];
     for (std::size_t place = 0; place < order.size(); ++place) {

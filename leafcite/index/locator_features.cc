@@ -6,6 +6,8 @@
 #include <numeric>
 #include <string>
 
+#include "key_sort.h"
+
 namespace leafcite {
 
 const std::array<std::string_view, kLocatorFeatures> kLocatorFeatureNames = {
@@ -172,7 +174,7 @@ void for_each_locator_row(const index_entry& entry, const locator_context& conte
   for (const std::size_t i : kept) {
     by_density.emplace_back(~std::bit_cast<std::uint64_t>(count(i) / words_on(i)), i);
   }
-  std::sort(by_density.begin(), by_density.end());
+  stable_sort_by_key(by_density);
   std::vector<double> density_rank(n, 0);
   for (std::size_t r = 0; r < by_density.size(); ++r) {
     density_rank[by_density[r].second] = static_cast<double>(r + 1);
