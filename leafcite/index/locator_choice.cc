@@ -20,14 +20,20 @@ std::vector<double> locator_weights(const index_entry& entry, const locator_cont
   std::vector<std::size_t> order;  // the usable pages, for the second pass
   for_each_locator_row(entry, context, usable, [&](std::size_t i, const locator_row& row) {
     double sum = model.bias;
-    for (std::size_t f = 0; f < kLocatorFeatures; ++f) sum += model.weights[f] * row[f];
-    z[i] = sum;
     if (model.second_pass) {
+      // Both sums in one loop, each adding its terms in the order it
+      // would alone: the two chains of additions run side by side.
       double terms = 0;
-      for (std::size_t f = 0; f < kLocatorFeatures; ++f) terms += model.second_weights[f] * row[f];
+      for (std::size_t f = 0; f < kLocatorFeatures; ++f) {
+        sum += model.weights[f] * row[f];
+        terms += model.second_weights[f] * row[f];
+      }
       second_terms[i] = terms;
       order.push_back(i);
+    } else {
+      for (std::size_t f = 0; f < kLocatorFeatures; ++f) sum += model.weights[f] * row[f];
     }
+    z[i] = sum;
   });
   if (model.second_pass && !order.empty()) {
     sort_by_descending_value(order, z);
