@@ -47,7 +47,9 @@ class index_sink {
         result_(result),
         ring_(std::size_t{1} << ring_bits(vocabulary.phrases.max_depth)),
         key_bits_(page_text::word_count(vocabulary.classes) +
-                  page_text::word_count(vocabulary.phrase_words)) {
+                  page_text::word_count(vocabulary.phrase_words)),
+        key_heads_(3 * (page_text::word_count(vocabulary.classes) +
+                        page_text::word_count(vocabulary.phrase_words))) {
     for (page_text::word_id id = 0; id < page_text::word_count(v_.classes); ++id) {
       use_of(page_text::word_text(v_.classes, id)).class_id = id;
     }
@@ -55,7 +57,17 @@ class index_sink {
       use_of(page_text::word_text(v_.phrase_words, id)).phrase_word = id;
     }
     for (page_text::word_id k = 0; k < page_text::word_count(keys_); ++k) {
-      key_bits_.add(page_text::key_of(page_text::word_text(keys_, k)).hash());
+      const std::string_view key = page_text::word_text(keys_, k);
+      key_bits_.add(page_text::key_of(key).hash());
+      // The tokens whose key is `key`: itself and, with --fold-plurals,
+      // the plurals whose S-stem it is (plural_stem.h).
+      key_heads_.add(head_hash(key));
+      if (fold_) {
+        key_heads_.add(head_hash(std::string(key) + 's'));
+        if (!key.empty() && key.back() == 'y') {
+          key_heads_.add(head_hash(std::string(key.substr(0, key.size() - 1)) + "ies"));
+        }
+      }
     }
   }
 
@@ -111,7 +123,11 @@ class index_sink {
     }
     bool inner_break = false;
     const std::string_view lower = lower_case(token, inner_break);
-    const page_text::word_id k = find_key(match_key(lower, fold_, stem_));
+    // The first bytes tell most tokens that are no key before their stem
+    // and key are made.
+    const page_text::word_id k = key_heads_.may_hold(padded_head_hash(lower))
+                                     ? find_key(match_key(lower, fold_, stem_))
+                                     : page_text::kNoWord;
     if (k == page_text::kNoWord) {
       // A token of no key, as most are: it ends the run of keywords and
       // sends the matcher of the lines back to its root; only its parts
@@ -201,6 +217,26 @@ class index_sink {
     const page_text::word_key k = padded ? page_text::key_of_padded(key) : page_text::key_of(key);
     if (!key_bits_.may_hold(k.hash())) return page_text::kNoWord;
     return keys_.find(key, k);
+  }
+
+  // A hash of the first four bytes of `word` (zero-padded), the same for
+  // every word that begins with them.
+  static std::uint64_t hash_of_head(std::uint32_t head) {
+    return (head | std::uint64_t{1} << 32) * 0x9E3779B97F4A7C15ULL;
+  }
+  static std::uint64_t head_hash(std::string_view word) {
+    std::uint32_t head = 0;
+    std::memcpy(&head, word.data(), std::min<std::size_t>(word.size(), 4));
+    return hash_of_head(head);
+  }
+  // head_hash of a non-empty token in lower_, which has sixteen readable
+  // bytes after it.
+  static std::uint64_t padded_head_hash(std::string_view word) {
+    std::uint32_t head;
+    std::memcpy(&head, word.data(), 4);
+    static_assert(std::endian::native == std::endian::little);
+    if (word.size() < 4) head &= (std::uint32_t{1} << (8 * word.size())) - 1;
+    return hash_of_head(head);
   }
 
   static unsigned ring_bits(std::uint32_t depth) {
@@ -421,7 +457,8 @@ class index_sink {
   std::uint64_t tokens_ = 0;
   std::vector<place> ring_;  // the places of the last tokens, by token count
   page_text::page_tally tally_;
-  key_filter key_bits_;  // of the keys of keys_
+  key_filter key_bits_;   // of the keys of keys_
+  key_filter key_heads_;  // of the first bytes of the tokens of those keys
 };
 
 // An entry's pages with their counts and marks, in step.
