@@ -72,6 +72,13 @@ TEST(IndexScanner, CountsOccurrencesPerPage) {
        {"lamp"},
        {true, true, false},
        {{"lamp", {0, 1}, {2, 1}}}},
+      // Plurals whose first bytes are not their stem's («kies» of «ky»),
+      // in another case, and a key that is itself a plural.
+      {"folded plurals of short keys",
+       "Kies entries\fBodies Entry kys\fkey KEYS",
+       {"ky", "entry", "body", "keys"},
+       {true, true, false, true},
+       {{"body", {1}, {1}}, {"entry", {0, 1}, {1, 1}}, {"keys", {2}, {2}}, {"ky", {0}, {1}}}},
   };
   for (const Case& c : cases) {
     for (std::size_t block : {std::size_t{3}, std::size_t{7}, page_text::kBlockSize}) {
