@@ -229,8 +229,8 @@ class index_sink {
     std::memcpy(&head, word.data(), std::min<std::size_t>(word.size(), 4));
     return hash_of_head(head);
   }
-  // head_hash of a non-empty token in lower_, which has sixteen readable
-  // bytes after it.
+  // head_hash of a non-empty token, or part of one, in lower_, which has
+  // sixteen readable bytes after it.
   static std::uint64_t padded_head_hash(std::string_view word) {
     std::uint32_t head;
     std::memcpy(&head, word.data(), 4);
@@ -390,6 +390,7 @@ class index_sink {
   // Counts the part `part` of a token when it is a class (every class's key
   // is one of keys_, used as that class).
   void count_part(std::string_view part) {
+    if (!key_heads_.may_hold(padded_head_hash(part))) return;
     const page_text::word_id k = find_key(match_key(part, fold_, part_stem_));
     if (k != page_text::kNoWord && key_uses_[k].class_id != page_text::kNoWord) {
       count_loose(key_uses_[k].class_id);
