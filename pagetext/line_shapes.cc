@@ -14,12 +14,13 @@ bool is_white(char c) { return is_white_space(static_cast<unsigned char>(c)); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 
-// The raw words of `line`, at most `max` of them; `count` gets how many
-// there are in all.
-std::size_t split_words(std::string_view line, std::string_view* words, std::size_t max) {
+// The raw words of `line`, at most `max` of them; returns how many there
+// are in all, or `stop` when there are at least that many.
+std::size_t split_words(std::string_view line, std::string_view* words, std::size_t max,
+                        std::size_t stop = ~std::size_t{0}) {
   std::size_t count = 0;
   std::size_t i = 0;
-  while (i < line.size()) {
+  while (i < line.size() && count < stop) {
     while (i < line.size() && is_white(line[i])) ++i;
     if (i == line.size()) break;
     const std::size_t start = i;
@@ -63,6 +64,19 @@ bool is_section_number(std::string_view text) {
 // "Appendix X".
 bool is_bare_number_line(std::string_view line) {
   if (line.size() > 24 || !(is_digit(line[0]) || is_capital(line[0]))) return false;
+  // Told without splitting the line: one that begins with a digit can only
+  // be a dotted number, one word up to its trailing white space; one that
+  // begins with a capital, a lettered number or a line of "Chapter" or
+  // "Appendix".
+  if (is_digit(line[0])) {
+    std::size_t end = line.size();
+    while (end > 0 && is_white(line[end - 1])) --end;
+    return is_dotted_digits(line.substr(0, end), true, 2);
+  }
+  if (!(line.size() > 1 && line[1] == '.') && !line.starts_with("Chapter") &&
+      !line.starts_with("Appendix")) {
+    return false;
+  }
   std::string_view words[3];
   const std::size_t count = split_words(line, words, 3);
   if (count == 1) return is_dotted_digits(words[0], true, 2) || is_lettered_number(words[0]);
@@ -107,7 +121,17 @@ bool looks_like_heading(std::string_view text, bool after_bare_number) {
   // with a capital and a dot, can be a heading.
   const bool numbered =
       is_digit(text[0]) || (is_capital(text[0]) && text.size() > 1 && text[1] == '.');
-  if (!numbered && !(after_bare_number && is_capital(text[0]))) return false;
+  const bool after_number = after_bare_number && is_capital(text[0]);
+  if (!numbered && !after_number) return false;
+  // Most lines that begin with a digit are no heading: told by their first
+  // two words, before all are counted.
+  if (!after_number) {
+    std::string_view first[2];
+    if (split_words(text, first, 2, 2) < 2 || !is_section_number(first[0]) ||
+        !is_capital(first[1][0])) {
+      return false;
+    }
+  }
   std::string_view words[kHeadingWordsMax + 1];
   const std::size_t count = split_words(text, words, kHeadingWordsMax + 1);
   if (count > kHeadingWordsMax) return false;
