@@ -7,6 +7,7 @@
 #define LEAFCITE_DISPLAY_CASE_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,8 +19,10 @@ namespace leafcite {
 
 // How often each word of a table was seen in each spelling.
 struct spelling_counts {
-  std::vector<std::uint64_t> lower;                         // spelled in lower case, by word id
-  std::vector<std::map<std::string, std::uint64_t>> other;  // every other spelling, by word id
+  std::vector<std::uint64_t> lower;  // spelled in lower case, by word id
+  // Every other spelling, by word id; looked up by a view of it, without a
+  // copy.
+  std::vector<std::map<std::string, std::uint64_t, std::less<>>> other;
 };
 
 // Empty counts for the `words` words of a table.
@@ -32,7 +35,13 @@ inline void count_spelling(spelling_counts& counts, page_text::word_id id,
   if (spelling == lower) {
     ++counts.lower[id];
   } else {
-    ++counts.other[id][std::string(spelling)];
+    std::map<std::string, std::uint64_t, std::less<>>& other = counts.other[id];
+    const auto found = other.find(spelling);
+    if (found != other.end()) {
+      ++found->second;
+    } else {
+      other.emplace(spelling, 1);
+    }
   }
 }
 
