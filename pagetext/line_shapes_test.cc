@@ -17,7 +17,7 @@ TEST(LineShapes, BareNumberLines) {
       {"2..3", false},      {"12.x", false},        {"A.1", true},          {"A.1.2", true},
       {"A.", false},        {"A.x", false},         {"B", false},           {"Chapter 3", true},
       {"Chapter X", true},  {"Chapter", false},     {"Chapter 3 4", false}, {"Chapters 3", false},
-      {"Appendix B", true}, {"Appendix BC", false}, {"Appendix 12 ", true}, {"Part 3", false},
+      {"Appendix B", true}, {"Appendix BC", false}, {"Appendix 12 ", true}, {"Section 3", false},
   };
   for (const Case& c : cases) EXPECT_EQ(page_text::is_bare_number_line(c.line), c.bare) << c.line;
 }
