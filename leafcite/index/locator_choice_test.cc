@@ -63,6 +63,38 @@ TEST(LocatorChoice, KeepsTheWeightiestAndCountsARangeAsOne) {
   }
 }
 
+TEST(LocatorChoice, TheEarliestLikelyPageIsKeptToo) {
+  const leafcite::page_labels no_labels;
+  const leafcite::page_naming naming{no_labels, false, 0};
+  const std::vector<std::uint32_t> words(20, 100);
+  // Page 0 is a contents page, which no share reaches.
+  std::vector<page_shape> shapes(20, page_shape{10, 0, 0});
+  shapes[0] = page_shape{6, 4, 0};
+  const leafcite::locator_context context{words, shapes, nullptr};
+  // By count, the weightiest page 9 (0.94) alone reaches the threshold 0.9;
+  // page 1 has 0.23 and page 4 0.60 of it.
+  struct earliest_case {
+    std::string name;
+    double earliest;
+    std::uint64_t count;
+    std::vector<page_index> kept;
+  };
+  const earliest_case cases[] = {
+      {"none added", 0, 5, {9}},
+      {"the earliest that reaches the share", 0.2, 5, {1, 9}},
+      {"an earlier page below it is passed over", 0.5, 5, {4, 9}},
+      {"only the earliest is added", 0.1, 5, {1, 9}},
+      {"the weightiest stays within N", 0.2, 1, {9}},
+  };
+  for (const earliest_case& c : cases) {
+    index_entry entry{"lamp", "lamp", {0, 1, 4, 9}, {9, 1, 2, 5}, {}, {}};
+    leafcite::locator_model model = by_count(0.9);
+    model.earliest = c.earliest;
+    leafcite::choose_locators(entry, context, c.count, naming, 0, model);
+    EXPECT_EQ(entry.pages, c.kept) << c.name;
+  }
+}
+
 TEST(LocatorChoice, ContentsPagesCountForNothing) {
   const leafcite::page_labels no_labels;
   const leafcite::page_naming naming{no_labels, false, 0};

@@ -86,6 +86,8 @@ const locator_model kLocatorModel = {
     0.10000000000000001,
     // relative
     0.5,
+    // earliest
+    0.29999999999999999,
     // second pass
     true,
     {{
@@ -240,6 +242,8 @@ const locator_model kLocatorPdfModel = {
     0.10000000000000001,
     // relative
     0.5,
+    // earliest
+    0,
 };
 
 }  // namespace leafcite
