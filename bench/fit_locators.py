@@ -45,10 +45,12 @@ pass; --one-pass fits page text with one as well). The choice of pages follows l
 page whose probability reaches the threshold, at least the likeliest, at
 most N locators (a run of three or more consecutive pages, written as a
 range, counts as one), the likeliest kept; for page text also the
-earliest page whose probability reaches a share of the likeliest's (where
-an index often cites a term first). The threshold (the share of the
-likeliest page's probability a page must reach, and that of the earliest
-page) is chosen from a grid in an inner leave-one-book-out over the
+earliest page whose probability reaches a share of the likeliest's, when
+the likeliest's is below a bound (where an index often cites a term first,
+unless the likeliest page is sure). The threshold (the share of the
+likeliest page's probability a page must reach, that of the earliest
+page, and the likeliest page's probability below which the earliest is
+added) is chosen from a grid in an inner leave-one-book-out over the
 training books: the best F1 (per
 heading, averaged over the books) among the rules that meet the quality
 targets there (first page cited for 0.80 of the headings, pooled precision
@@ -76,8 +78,10 @@ from sklearn.linear_model import LogisticRegression
 THRESHOLDS = [round(0.05 * i, 2) for i in range(2, 13)]
 RELATIVE = [0.0, 0.3, 0.4, 0.5, 0.6, 0.7]
 # The share of the likeliest page's probability that the earliest page
-# added must reach (0: none added).
-EARLIEST = [0.0, 0.1, 0.2, 0.3]
+# added must reach (0: none added), and the probability of the likeliest
+# page below which it is added.
+EARLIEST = [0.0, 0.2, 0.3]
+UNSURE = [0.6, 0.7, 0.8, 1.0]
 # The quality targets a rule should meet on the training books.
 FIRST_PAGE = 0.80
 POOLED_PRECISION = 0.60
@@ -221,14 +225,14 @@ def probabilities(entry, model, columns):
 
 def choose(entry, p, rule, count):
     """The pages kept, as locator_choice.cc keeps them (page text, no labels)."""
-    threshold, relative, earliest = rule
+    threshold, relative, earliest, unsure = rule
     pages = entry["pages"]
     n = len(pages)
     best = int(np.argmax(p))  # the first of the largest
     floor = max(threshold, relative * p[best])
     keep = [bool(p[i] > 0 and p[i] >= floor) for i in range(n)]
     keep[best] = True
-    if earliest > 0:
+    if earliest > 0 and p[best] < unsure:
         early = [i for i in range(n) if p[i] > 0 and p[i] >= earliest * p[best]]
         if early:
             keep[early[0]] = True
@@ -268,19 +272,20 @@ def book_score(book, refs, locators):
 
 
 def grid(with_earliest):
-    """The rules (threshold, relative, earliest) the inner
+    """The rules (threshold, relative, earliest, unsure) the inner
     leave-one-book-out chooses from."""
-    return [(t, r, e) for t in THRESHOLDS for r in RELATIVE
-            for e in (EARLIEST if with_earliest else [0.0])]
+    return [(t, r, e, u) for t in THRESHOLDS for r in RELATIVE
+            for e in (EARLIEST if with_earliest else [0.0])
+            for u in (UNSURE if e > 0 else [1.0])]
 
 
 def best_threshold(books, columns, count, locators, second_pass, with_earliest):
-    """The rule (threshold, relative, earliest) of the grid chosen in an inner
+    """The rule (threshold, relative, earliest, unsure) of the grid chosen in an inner
     leave-one-book-out: of the rules whose means over the inner books meet
     the quality targets (first page cited for 0.80 of the headings, pooled
     precision 0.60, at most 2 pages a heading), the one of the best mean
     F1; when none meets them, the one of the best mean F1. On a tie the
-    higher threshold and shares."""
+    higher threshold, shares and bound."""
     rules = grid(with_earliest)
     scores = {rule: [] for rule in rules}
     for inner in books:
@@ -312,7 +317,7 @@ def leave_one_out(books, columns, count, locators, second_pass, with_earliest, r
         t = rule or best_threshold(train, columns, count, locators, second_pass, with_earliest)
         model = fit(train, columns, second_pass)
         s = book_score(held, references(held, model, columns, t, count), locators)
-        s["threshold"] = "%.2f / %.1f / %.1f" % t
+        s["threshold"] = "%.2f / %.1f / %.1f / %.1f" % t
         scores[held["name"]] = s
     return scores
 
@@ -332,7 +337,7 @@ def table(title, scores, with_threshold=False):
     head = "| book | P | R | F1 | pooled P | first page | pages cited |"
     rule = "|---|---|---|---|---|---|---|"
     if with_threshold:
-        head += " threshold / share / earliest |"
+        head += " threshold / share / earliest / unsure |"
         rule += "---|"
     lines = [title, "", head, rule]
     for name, s in scores.items():
@@ -366,7 +371,8 @@ def write_model(path, names, models, command):
             lines += ["        // " + name, "        %.17g," % v]
         lines += ["    }},", "    // bias", "    %.17g," % b, "    // threshold",
                   "    %.17g," % rule[0], "    // relative", "    %.17g," % rule[1],
-                  "    // earliest", "    %.17g," % rule[2]]
+                  "    // earliest", "    %.17g," % rule[2], "    // unsure",
+                  "    %.17g," % rule[3]]
         if second is not None:
             w2, b2 = second
             lines += ["    // second pass", "    true,", "    {{"]
@@ -414,15 +420,18 @@ def evaluate(title, books, names, args, locators, top3, second_pass, with_earlie
             mean(s, "f1"), mean(s, "micro_precision"), mean(s, "first_page_cited"),
             mean(s, "cited_per_heading")))
     if args.trade_off:
-        print("%s: fixed rules (threshold, share, earliest), leave one book out\n" % title)
-        print("| threshold | share | earliest | F1 | pooled P | first page | pages cited |")
-        print("|---|---|---|---|---|---|---|")
-        for fixed in [(0.1, 0.0, 0.0), (0.1, 0.3, 0.0), (0.1, 0.4, 0.0), (0.1, 0.5, 0.0),
-                      (0.15, 0.6, 0.0), (0.2, 0.6, 0.0), (0.3, 0.5, 0.0), (0.1, 0.5, 0.3),
-                      (0.15, 0.5, 0.3), (0.2, 0.5, 0.3), (0.15, 0.4, 0.3)]:
+        print("%s: fixed rules (threshold, share, earliest, unsure), leave one book out\n" %
+              title)
+        print("| threshold | share | earliest | unsure | F1 | pooled P | first page | pages cited |")
+        print("|---|---|---|---|---|---|---|---|")
+        for fixed in [(0.1, 0.0, 0.0, 1.0), (0.1, 0.3, 0.0, 1.0), (0.1, 0.4, 0.0, 1.0),
+                      (0.1, 0.5, 0.0, 1.0), (0.15, 0.6, 0.0, 1.0), (0.2, 0.6, 0.0, 1.0),
+                      (0.3, 0.5, 0.0, 1.0), (0.1, 0.5, 0.3, 1.0), (0.15, 0.5, 0.3, 1.0),
+                      (0.15, 0.4, 0.3, 1.0), (0.1, 0.5, 0.3, 0.7), (0.15, 0.5, 0.3, 0.7),
+                      (0.15, 0.5, 0.3, 0.6), (0.15, 0.4, 0.3, 0.6)]:
             s = list(leave_one_out(books, everything, args.count, locators, second_pass,
                                    with_earliest, fixed).values())
-            print("| %.2f | %.1f | %.1f | %.3f | %.3f | %.3f | %.2f |" % (
+            print("| %.2f | %.1f | %.1f | %.1f | %.3f | %.3f | %.3f | %.2f |" % (
                 fixed + (mean(s, "f1"), mean(s, "micro_precision"),
                          mean(s, "first_page_cited"), mean(s, "cited_per_heading"))))
         print()
@@ -527,8 +536,8 @@ def main():
                 ("kLocatorModel", "Fitted on the books' page text.") + text_model,
                 ("kLocatorPdfModel", "Fitted on the books' PDFs, their typography read.") +
                 pdf_model], command)
-            print("wrote %s (page text: threshold %.2f, share %.1f, earliest %.1f; "
-                  "PDF: %.2f, %.1f, %.1f)\n" % (
+            print("wrote %s (page text: threshold %.2f, share %.1f, earliest %.1f, unsure %.1f; "
+                  "PDF: %.2f, %.1f, %.1f, %.1f)\n" % (
                 (args.write_model,) + text_model[3] + pdf_model[3]))
         if args.leafcite:
             check_leafcite("page text", books, text_model, args, locators)
