@@ -5,6 +5,7 @@ reports its quality, every figure from models fitted without the book.
 usage: fit_locators.py --bench DIR --evidence TOOL [--pdfs DIR] [--work DIR]
                        [--leafcite LEAFCITE] [--write-model FILE]
                        [--count N] [--ablations] [--trade-off] [--one-pass]
+                       [--earliest WHICH]
 
 --bench DIR       the index bench (books/NAME/body.txt.gz, gold.tsv,
                   locators.tsv, locators.py)
@@ -22,6 +23,8 @@ usage: fit_locators.py --bench DIR --evidence TOOL [--pdfs DIR] [--work DIR]
 --ablations       each group of features left out in turn, refitted
 --trade-off       fixed rules scored as well: the first page against precision
 --one-pass        page text weighed by one pass, as PDF input is
+--earliest WHICH  the inputs whose rules may add the earliest likely page:
+                  text (the default), both or none
 
 For each book the keyword list is the distinct level-1 normalised headings
 of gold.tsv (as locator_baselines.py writes it), and the evidence is
@@ -41,9 +44,14 @@ it gives 0.726 and 0.803 against 0.732 and 0.808, so PDF input keeps one
 pass; --one-pass fits page text with one as well). The choice of pages follows locator_choice.h: every
 page whose probability reaches the threshold, at least the likeliest, at
 most N locators (a run of three or more consecutive pages, written as a
-range, counts as one), the likeliest kept. The threshold (and the share of
-the likeliest page's probability a page must reach) is chosen from a grid
-in an inner leave-one-book-out over the training books: the best F1 (per
+range, counts as one), the likeliest kept; for page text also the
+earliest page whose probability reaches a share of the likeliest's, when
+the likeliest's is below a bound (where an index often cites a term first,
+unless the likeliest page is sure). The threshold (the share of the
+likeliest page's probability a page must reach, that of the earliest
+page, and the likeliest page's probability below which the earliest is
+added) is chosen from a grid in an inner leave-one-book-out over the
+training books: the best F1 (per
 heading, averaged over the books) among the rules that meet the quality
 targets there (first page cited for 0.80 of the headings, pooled precision
 0.60, at most 2 pages a heading), or the best F1 when none does.
@@ -69,6 +77,11 @@ from sklearn.linear_model import LogisticRegression
 
 THRESHOLDS = [round(0.05 * i, 2) for i in range(2, 13)]
 RELATIVE = [0.0, 0.3, 0.4, 0.5, 0.6, 0.7]
+# The share of the likeliest page's probability that the earliest page
+# added must reach (0: none added), and the probability of the likeliest
+# page below which it is added.
+EARLIEST = [0.0, 0.2, 0.3]
+UNSURE = [0.6, 0.7, 0.8, 1.0]
 # The quality targets a rule should meet on the training books.
 FIRST_PAGE = 0.80
 POOLED_PRECISION = 0.60
@@ -212,13 +225,17 @@ def probabilities(entry, model, columns):
 
 def choose(entry, p, rule, count):
     """The pages kept, as locator_choice.cc keeps them (page text, no labels)."""
-    threshold, relative = rule
+    threshold, relative, earliest, unsure = rule
     pages = entry["pages"]
     n = len(pages)
     best = int(np.argmax(p))  # the first of the largest
     floor = max(threshold, relative * p[best])
     keep = [bool(p[i] > 0 and p[i] >= floor) for i in range(n)]
     keep[best] = True
+    if earliest > 0 and p[best] < unsure:
+        early = [i for i in range(n) if p[i] > 0 and p[i] >= earliest * p[best]]
+        if early:
+            keep[early[0]] = True
     kept = [i for i in range(n) if keep[i]]
     locs = []  # (first, end) in kept, weight
     k = 0
@@ -254,14 +271,22 @@ def book_score(book, refs, locators):
     return locators.score(book["gold"], refs)[0]
 
 
-def best_threshold(books, columns, count, locators, second_pass):
-    """The rule (threshold, relative) of the grid chosen in an inner
+def grid(with_earliest):
+    """The rules (threshold, relative, earliest, unsure) the inner
+    leave-one-book-out chooses from."""
+    return [(t, r, e, u) for t in THRESHOLDS for r in RELATIVE
+            for e in (EARLIEST if with_earliest else [0.0])
+            for u in (UNSURE if e > 0 else [1.0])]
+
+
+def best_threshold(books, columns, count, locators, second_pass, with_earliest):
+    """The rule (threshold, relative, earliest, unsure) of the grid chosen in an inner
     leave-one-book-out: of the rules whose means over the inner books meet
     the quality targets (first page cited for 0.80 of the headings, pooled
     precision 0.60, at most 2 pages a heading), the one of the best mean
     F1; when none meets them, the one of the best mean F1. On a tie the
-    higher threshold and share."""
-    rules = [(t, r) for t in THRESHOLDS for r in RELATIVE]
+    higher threshold, shares and bound."""
+    rules = grid(with_earliest)
     scores = {rule: [] for rule in rules}
     for inner in books:
         rest = [b for b in books if b is not inner]
@@ -283,16 +308,16 @@ def best_threshold(books, columns, count, locators, second_pass):
     return max(fitting, key=lambda rule: (means(rule)["f1"], rule))
 
 
-def leave_one_out(books, columns, count, locators, second_pass, rule=None):
+def leave_one_out(books, columns, count, locators, second_pass, with_earliest, rule=None):
     """Each book scored with the model fitted on the others, and the rule
     chosen on them (or `rule`, fixed)."""
     scores = {}
     for held in books:
         train = [b for b in books if b is not held]
-        t = rule or best_threshold(train, columns, count, locators, second_pass)
+        t = rule or best_threshold(train, columns, count, locators, second_pass, with_earliest)
         model = fit(train, columns, second_pass)
         s = book_score(held, references(held, model, columns, t, count), locators)
-        s["threshold"] = "%.2f / %.1f" % t
+        s["threshold"] = "%.2f / %.1f / %.1f / %.1f" % t
         scores[held["name"]] = s
     return scores
 
@@ -312,7 +337,7 @@ def table(title, scores, with_threshold=False):
     head = "| book | P | R | F1 | pooled P | first page | pages cited |"
     rule = "|---|---|---|---|---|---|---|"
     if with_threshold:
-        head += " threshold / share |"
+        head += " threshold / share / earliest / unsure |"
         rule += "---|"
     lines = [title, "", head, rule]
     for name, s in scores.items():
@@ -345,7 +370,9 @@ def write_model(path, names, models, command):
         for name, v in zip(names, w):
             lines += ["        // " + name, "        %.17g," % v]
         lines += ["    }},", "    // bias", "    %.17g," % b, "    // threshold",
-                  "    %.17g," % rule[0], "    // relative", "    %.17g," % rule[1]]
+                  "    %.17g," % rule[0], "    // relative", "    %.17g," % rule[1],
+                  "    // earliest", "    %.17g," % rule[2], "    // unsure",
+                  "    %.17g," % rule[3]]
         if second is not None:
             w2, b2 = second
             lines += ["    // second pass", "    true,", "    {{"]
@@ -368,11 +395,11 @@ def physical_data(path, pages):
                 "PageLabelPrefix: \nPageLabelNumStyle: DecimalArabicNumerals\n" % pages)
 
 
-def evaluate(title, books, names, args, locators, top3, second_pass):
+def evaluate(title, books, names, args, locators, top3, second_pass, with_earliest):
     """The leave-one-book-out table of one kind of input, and the model and
     rule fitted on all its books."""
     everything = list(range(len(names)))
-    loo = leave_one_out(books, everything, args.count, locators, second_pass)
+    loo = leave_one_out(books, everything, args.count, locators, second_pass, with_earliest)
     print(table("%s: --index (--locators=%d), leave one book out" % (title, args.count), loo,
                 True))
     print("F1 above the top-3 baseline on every book: %s\n" % all(
@@ -383,7 +410,8 @@ def evaluate(title, books, names, args, locators, top3, second_pass):
         print("|---|---|---|---|---|")
         for group, members in GROUPS.items():
             cols = [i for i in everything if names[i] not in members]
-            s = list(leave_one_out(books, cols, args.count, locators, second_pass).values())
+            s = list(leave_one_out(books, cols, args.count, locators, second_pass,
+                                   with_earliest).values())
             print("| %s | %.3f | %.3f | %.3f | %.2f |" % (
                 group, mean(s, "f1"), mean(s, "micro_precision"),
                 mean(s, "first_page_cited"), mean(s, "cited_per_heading")))
@@ -392,16 +420,22 @@ def evaluate(title, books, names, args, locators, top3, second_pass):
             mean(s, "f1"), mean(s, "micro_precision"), mean(s, "first_page_cited"),
             mean(s, "cited_per_heading")))
     if args.trade_off:
-        print("%s: fixed rules (threshold, share), leave one book out\n" % title)
-        print("| threshold | share | F1 | pooled P | first page | pages cited |")
-        print("|---|---|---|---|---|---|")
-        for fixed in [(0.1, 0.0), (0.1, 0.3), (0.1, 0.5), (0.15, 0.6), (0.2, 0.6), (0.3, 0.5)]:
-            s = list(leave_one_out(books, everything, args.count, locators, second_pass, fixed).values())
-            print("| %.2f | %.1f | %.3f | %.3f | %.3f | %.2f |" % (
+        print("%s: fixed rules (threshold, share, earliest, unsure), leave one book out\n" %
+              title)
+        print("| threshold | share | earliest | unsure | F1 | pooled P | first page | pages cited |")
+        print("|---|---|---|---|---|---|---|---|")
+        for fixed in [(0.1, 0.0, 0.0, 1.0), (0.1, 0.3, 0.0, 1.0), (0.1, 0.4, 0.0, 1.0),
+                      (0.1, 0.5, 0.0, 1.0), (0.15, 0.6, 0.0, 1.0), (0.2, 0.6, 0.0, 1.0),
+                      (0.3, 0.5, 0.0, 1.0), (0.1, 0.5, 0.3, 1.0), (0.15, 0.5, 0.3, 1.0),
+                      (0.15, 0.4, 0.3, 1.0), (0.1, 0.5, 0.3, 0.7), (0.15, 0.5, 0.3, 0.7),
+                      (0.15, 0.5, 0.3, 0.6), (0.15, 0.4, 0.3, 0.6)]:
+            s = list(leave_one_out(books, everything, args.count, locators, second_pass,
+                                   with_earliest, fixed).values())
+            print("| %.2f | %.1f | %.1f | %.1f | %.3f | %.3f | %.3f | %.2f |" % (
                 fixed + (mean(s, "f1"), mean(s, "micro_precision"),
                          mean(s, "first_page_cited"), mean(s, "cited_per_heading"))))
         print()
-    rule = best_threshold(books, everything, args.count, locators, second_pass)
+    rule = best_threshold(books, everything, args.count, locators, second_pass, with_earliest)
     return fit(books, everything, second_pass) + (rule,)
 
 
@@ -438,6 +472,8 @@ def main():
     ap.add_argument("--ablations", action="store_true")
     ap.add_argument("--one-pass", action="store_true",
                     help="page text weighed by the first pass alone, as PDF input is")
+    ap.add_argument("--earliest", choices=["text", "both", "none"], default="text",
+                    help="the inputs whose rules may add the earliest likely page")
     ap.add_argument("--trade-off", action="store_true",
                     help="also score fixed rules, the first page against precision")
     args = ap.parse_args()
@@ -489,9 +525,9 @@ def main():
         print(table("page text: top 3 baseline", top3))
 
         text_model = evaluate("page text", books, names, args, locators, top3,
-                              not args.one_pass)
+                              not args.one_pass, args.earliest != "none")
         pdf_model = evaluate("PDF", pdf_books, names, args, locators, top3,
-                             False) if args.pdfs else None
+                             False, args.earliest == "both") if args.pdfs else None
         if args.write_model:
             command = ("bench/fit_locators.py --bench ../shared/index-bench --pdfs PDFS",
                        "--evidence BUILD/bench/locator_evidence "
@@ -500,7 +536,8 @@ def main():
                 ("kLocatorModel", "Fitted on the books' page text.") + text_model,
                 ("kLocatorPdfModel", "Fitted on the books' PDFs, their typography read.") +
                 pdf_model], command)
-            print("wrote %s (page text: threshold %.2f, share %.1f; PDF: %.2f, %.1f)\n" % (
+            print("wrote %s (page text: threshold %.2f, share %.1f, earliest %.1f, unsure %.1f; "
+                  "PDF: %.2f, %.1f, %.1f, %.1f)\n" % (
                 (args.write_model,) + text_model[3] + pdf_model[3]))
         if args.leafcite:
             check_leafcite("page text", books, text_model, args, locators)

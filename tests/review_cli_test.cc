@@ -140,11 +140,11 @@ TEST(ReviewPage, LocatorsAreThoseOfTheIndex) {
 
   // --index chooses among the pages; the strip keeps them all.
   EXPECT_EQ(run(kLeafcite, {"--index", text, keywords, data}).out,
-            "entry, ii\nlamp, \nroom, , ii\n\n");
+            "entry, ii, iii\nlamp, \nroom, , ii\n\n");
   rows = page_data(run(kLeafcite, {"--index", "--format=html", text, keywords, data}).out);
   EXPECT_NE(rows.find("[\"lamp\",\"lamp\",[0,2],[3,1],\"\","), std::string::npos) << rows;
   EXPECT_NE(rows.find("[\"room\",\"room\",[0,2],[1,1],\", ii\","), std::string::npos) << rows;
-  EXPECT_NE(rows.find("[\"entry\",\"entry\",[2,3],[1,1],\"ii\","), std::string::npos) << rows;
+  EXPECT_NE(rows.find("[\"entry\",\"entry\",[2,3],[1,1],\"ii, iii\","), std::string::npos) << rows;
 }
 
 // Is a page beyond the labels ERROR on the page, and said so as the

@@ -67,6 +67,15 @@ void choose_locators(index_entry& entry, const locator_context& context, std::ui
   for (std::size_t i = 0; i < n; ++i) {
     if (weights[i] > 0 && weights[i] >= floor) keep[i] = true;
   }
+  if (model.earliest > 0 && weights[best] < model.unsure) {
+    const double early = model.earliest * weights[best];
+    for (std::size_t i = 0; i < n; ++i) {
+      if (weights[i] > 0 && weights[i] >= early) {
+        keep[i] = true;
+        break;
+      }
+    }
+  }
 
   // The locators as they will be written, each weighed as its weightiest
   // page.

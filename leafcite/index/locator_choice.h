@@ -2,7 +2,9 @@
 // it. Every page of the entry is weighed by the fitted model
 // (locator_model.h); the pages whose probability reaches the model's
 // threshold and its share of the weightiest page's are kept, and at least
-// the weightiest. The kept pages make
+// the weightiest; with the model's `earliest` share, when the weightiest is
+// below the model's `unsure`, the earliest page that reaches that share of
+// the weightiest's as well. The kept pages make
 // locators as they will be written (locator_ranges.h: a range, or pages of
 // one label, are one locator), each weighed as its weightiest page;
 // of more than N locators the N weightiest stay (on a tie the earlier

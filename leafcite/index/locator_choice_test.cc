@@ -22,7 +22,7 @@ std::size_t feature(std::string_view name) {
 
 // A model that weighs pages by their occurrences alone: log(1 + count) with
 // weight 4 and a bias of -4 (one occurrence gives 0.23, two 0.60, three
-// 0.82, four 0.92, five 0.94).
+// 0.82, four 0.92, five 0.96).
 leafcite::locator_model by_count(double threshold) {
   leafcite::locator_model model{{}, -4, threshold, 0};
   model.weights[feature("log_count")] = 4;
@@ -60,6 +60,42 @@ TEST(LocatorChoice, KeepsTheWeightiestAndCountsARangeAsOne) {
                               by_count(c.threshold));
     EXPECT_EQ(entry.pages, c.kept) << c.name;
     EXPECT_EQ(entry.counts.size(), entry.pages.size()) << c.name;
+  }
+}
+
+TEST(LocatorChoice, TheEarliestLikelyPageIsKeptToo) {
+  const leafcite::page_labels no_labels;
+  const leafcite::page_naming naming{no_labels, false, 0};
+  const std::vector<std::uint32_t> words(20, 100);
+  // Page 0 is a contents page, which no share reaches.
+  std::vector<page_shape> shapes(20, page_shape{10, 0, 0});
+  shapes[0] = page_shape{6, 4, 0};
+  const leafcite::locator_context context{words, shapes, nullptr};
+  // By count, the weightiest page 9 (0.96) alone reaches the threshold 0.9;
+  // page 1 has 0.23 and page 4 0.60 of it.
+  struct earliest_case {
+    std::string name;
+    double earliest;
+    double unsure;
+    std::uint64_t count;
+    std::vector<page_index> kept;
+  };
+  const earliest_case cases[] = {
+      {"none added", 0, 1, 5, {9}},
+      {"the earliest that reaches the share", 0.2, 1, 5, {1, 9}},
+      {"an earlier page below it is passed over", 0.5, 1, 5, {4, 9}},
+      {"only the earliest is added", 0.1, 1, 5, {1, 9}},
+      {"the weightiest stays within N", 0.2, 1, 1, {9}},
+      {"none added when the weightiest is sure", 0.2, 0.9, 5, {9}},
+      {"added when it is not sure enough", 0.2, 0.97, 5, {1, 9}},
+  };
+  for (const earliest_case& c : cases) {
+    index_entry entry{"lamp", "lamp", {0, 1, 4, 9}, {9, 1, 2, 5}, {}, {}};
+    leafcite::locator_model model = by_count(0.9);
+    model.earliest = c.earliest;
+    model.unsure = c.unsure;
+    leafcite::choose_locators(entry, context, c.count, naming, 0, model);
+    EXPECT_EQ(entry.pages, c.kept) << c.name;
   }
 }
 

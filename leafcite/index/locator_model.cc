@@ -83,9 +83,13 @@ const locator_model kLocatorModel = {
     // bias
     -1.7298883106527998,
     // threshold
-    0.10000000000000001,
+    0.14999999999999999,
     // relative
-    0.5,
+    0.40000000000000002,
+    // earliest
+    0.29999999999999999,
+    // unsure
+    0.59999999999999998,
     // second pass
     true,
     {{
@@ -240,6 +244,10 @@ const locator_model kLocatorPdfModel = {
     0.10000000000000001,
     // relative
     0.5,
+    // earliest
+    0,
+    // unsure
+    1,
 };
 
 }  // namespace leafcite

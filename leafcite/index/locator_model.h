@@ -25,6 +25,13 @@ struct locator_model {
   double bias;
   double threshold;  // a page whose probability reaches it is cited,
   double relative;   // when it also reaches this share of the entry's likeliest page
+  // The entry's earliest page whose probability reaches this share of the
+  // likeliest page's is cited as well (0: none is added), when the
+  // likeliest page's probability is below `unsure`. An index often cites
+  // where a term is first discussed, which the likeliest page need not be
+  // unless the model is sure of it.
+  double earliest = 0;
+  double unsure = 1;
   bool second_pass = false;
   std::array<double, kLocatorFeatures> second_weights{};  // of the second pass
   double below_best = 0;   // on the first-pass log-odds less the entry's largest
