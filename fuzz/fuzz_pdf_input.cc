@@ -5,12 +5,16 @@
 // Input: a flag byte, then the document. Flag bit 0x01 puts "%PDF-" in
 // front of the document, so that most inputs reach poppler; bit 0x02 reads
 // the document through a pipe rather than a file, so that the bytes looked
-// at are read already; bit 0x04 asks for the labels too; bits 0x08, 0x10
-// and 0x40 together extract the text on two threads, on three with bit
-// 0x20 as well (an eighth of the inputs: each of them is read again on one
-// thread, and every thread loads the document for itself, so that such an
-// input costs four or five of the others under the sanitizers; with a
-// quarter they took most of a fuzzing run's time).
+// at are read already; bit 0x04 asks for the labels too. A sixteenth of the
+// inputs, those whose hash (flag byte included) `threaded_input` picks,
+// extract the text on two threads, on three with bit 0x20. Each of them is
+// read again on one thread, and every thread loads the document for
+// itself, so that such an input costs three to five of the others under the
+// sanitizers. A choice by flag bits alone is inherited: the mutants of an
+// input keep its flag byte nearly always, and inputs on threads, which
+// reach more code, filled the corpus until they were most of the inputs
+// and nearly all the time. A hash of the whole input is drawn again for
+// every mutant, so that it stays a sixteenth, and a reproducer repeats it.
 // Checked for every input:
 //   - the input is a PDF exactly when it begins with "%PDF-";
 //   - page text is left to be read whole: from the file at its start, or
@@ -66,6 +70,14 @@ std::string check_pdf(const page_text::page_input& input, bool labels) {
   return text;
 }
 
+// True for a sixteenth of the inputs, drawn by their bytes: FNV-1a of the
+// whole input, its top bits (the best mixed).
+bool threaded_input(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash >> 28 == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((flags & 0x01) != 0) input.insert(0, page_text::kPdfSignature);
   const bool through_pipe = (flags & 0x02) != 0;
   const bool labels = (flags & 0x04) != 0;
-  const unsigned jobs = (flags & 0x58) != 0x58 ? 1 : (flags & 0x20) != 0 ? 3 : 2;
+  const unsigned jobs = !threaded_input(data, size) ? 1 : (flags & 0x20) != 0 ? 3 : 2;
   const bool is_pdf = std::string_view(input).starts_with(page_text::kPdfSignature);
 
   static fuzz::memory_file file("pdf input");
