@@ -49,11 +49,13 @@ keep_artifacts() {
   echo "$target: reproducers in $build/artifacts/$target/" >&2
 }
 
-# Without the stacks of every allocation and free: collecting them is a
-# large share of each run of the targets that allocate much (poppler, the
-# index checks). A fault is still reported where it happens; running the
-# target again on the reproducer without this setting gives those stacks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
+# Two frames of the stack of every allocation and free, not the whole
+# stack: collecting it is a large share of each run of the targets that
+# allocate much (poppler, the index checks). A fault is still reported where
+# it happens, and a leak is still found (with no frame at all the leak
+# check reports nothing); running the target again on the reproducer
+# without this setting gives the whole stacks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=2}"
 
 failed=0
 for target in $targets; do
