@@ -84,7 +84,8 @@ int run_candidates(int fd, const std::string& lead, const std::string& name,
   }
   // A PDF's typography, counted term by term under the same word rules.
   const page_text::term_typography styled(typography, chosen.rules);
-  std::vector<candidate> terms = rank_candidates(counts, chosen.top, &styled);
+  const unsigned jobs = chosen.jobs != 0 ? chosen.jobs : page_text::usable_processors();
+  std::vector<candidate> terms = rank_candidates(counts, chosen.top, &styled, jobs);
   if (chosen.details) find_spellings(counts, terms);
   write_argument_header(stdout, name, window_size);
   print_candidates(stdout, terms, chosen.details);

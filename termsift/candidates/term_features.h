@@ -41,6 +41,7 @@
 #ifndef TERMSIFT_TERM_FEATURES_H_
 #define TERMSIFT_TERM_FEATURES_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,8 @@ inline constexpr std::size_t kFeatureCount = 39;
 extern const std::array<std::string_view, kFeatureCount> kFeatureNames;
 
 using feature_vector = std::array<double, kFeatureCount>;
+
+struct feature_box;
 
 // A candidate term: a stem id, or an index into counts.runs.
 struct term_ref {
@@ -82,14 +85,31 @@ class term_features {
   // keeping millions of them in memory at once.
   template <class F>
   void for_each_term(F f) const {
-    for (const std::uint32_t stem : words_) f(term_ref{stem, false});
-    for (std::uint32_t r = 0; r < counts_.runs.size(); ++r) {
+    for_each_term(0, places(), f);
+  }
+
+  // The terms stand at places 0 to places() - 1, in the order of terms():
+  // every word has one, and every run, a candidate or not. Calls `f(term)`
+  // for the terms at places `begin` to `end` - 1, in that order.
+  std::size_t places() const { return words_.size() + counts_.runs.size(); }
+  template <class F>
+  void for_each_term(std::size_t begin, std::size_t end, F f) const {
+    for (std::size_t p = begin; p < end && p < words_.size(); ++p) f(term_ref{words_[p], false});
+    for (std::size_t p = std::max(begin, words_.size()); p < end; ++p) {
+      const auto r = static_cast<std::uint32_t>(p - words_.size());
       if (is_run_candidate(counts_.runs[r].figures)) f(term_ref{r, true});
     }
   }
 
   // The features of `term`.
   feature_vector of(term_ref term) const;
+
+  // Bounds that the features of every word (`runs` false) or of every run
+  // keep to in this document: what of() gives alike to all of them, such
+  // as the document's pages. They let the model skip the tests that come
+  // out the same for all (boxed_model); the ranking checks a vector
+  // against them before it relies on them.
+  feature_box box(bool runs) const;
 
   // The typographic counts of `term`.
   page_text::typographic_counts typography_of(term_ref term) const;

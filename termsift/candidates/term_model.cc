@@ -1,5 +1,6 @@
 #include "term_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace termsift {
@@ -37,6 +38,61 @@ void model_sums(const model_table& model, std::span<const feature_vector> featur
       sums[i] += tree[at].value;
     }
   }
+}
+
+namespace {
+
+// Copies the part of `tree` under node `at` that vectors of `box` can
+// reach to the end of `out`; returns its depth. The copy's nodes are
+// numbered from `base` (the tree's first node in `out`).
+std::uint32_t copy_reachable(const model_node* tree, std::uint32_t at, const feature_box& box,
+                             std::size_t base, std::vector<model_node>& out) {
+  for (;;) {
+    const model_node& node = tree[at];
+    if (node.left == at && node.right == at) break;  // a leaf
+    if (box.high[node.feature] <= node.value) {
+      at = node.left;
+    } else if (box.low[node.feature] > node.value) {
+      at = node.right;
+    } else {
+      break;
+    }
+  }
+  const model_node& node = tree[at];
+  const auto self = static_cast<std::uint32_t>(out.size() - base);
+  out.push_back(node);
+  if (node.left == at && node.right == at) {
+    out.back().left = out.back().right = self;
+    return 0;
+  }
+  const auto left = static_cast<std::uint32_t>(out.size() - base);
+  const std::uint32_t left_depth = copy_reachable(tree, node.left, box, base, out);
+  const auto right = static_cast<std::uint32_t>(out.size() - base);
+  const std::uint32_t right_depth = copy_reachable(tree, node.right, box, base, out);
+  out[base + self].left = left;
+  out[base + self].right = right;
+  return 1 + std::max(left_depth, right_depth);
+}
+
+}  // namespace
+
+boxed_model::boxed_model(const model_table& model, const feature_box& box)
+    : box_(box), table_(model) {
+  trees_.reserve(model.tree_count);
+  for (std::size_t t = 0; t < model.tree_count; ++t) {
+    const std::size_t base = nodes_.size();
+    const std::uint32_t depth =
+        copy_reachable(model.nodes + model.trees[t].start, 0, box, base, nodes_);
+    trees_.push_back({static_cast<std::uint32_t>(base), depth});
+  }
+  table_.nodes = nodes_.data();
+  table_.trees = trees_.data();
+}
+
+std::size_t boxed_model::steps() const {
+  std::size_t steps = 0;
+  for (const model_tree& tree : trees_) steps += tree.depth;
+  return steps;
 }
 
 double model_sum(const model_table& model, const feature_vector& features) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "term_features.h"
@@ -10,27 +11,59 @@
 
 namespace termsift {
 
-std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
-                                       const page_text::term_typography* typography) {
-  if (top == 0) return {};
-  const term_features features(counts, typography);
-  // The model's sum orders the terms as its probability does, without the
-  // ties that rounding a probability near 0 or 1 would make.
-  struct scored {
-    double sum;
-    term_ref term;
-  };
-  constexpr std::size_t kBatch = 64;
-  // Only the terms that can be among the best `top` are kept: those
-  // scoring at least the top-th sum. The kept ones are cut down to those
-  // whenever they grow to twice as many as the last cut left (and `top`),
-  // so that millions of terms never take a sum each in memory at once. A
-  // cut by the top-th sum of some of the terms drops only terms below the
-  // top-th sum of them all, so what is left at the end is the same.
+namespace {
+
+// A term and the model's sum for it. The sum orders the terms as the
+// probability does, without the ties that rounding a probability near 0 or
+// 1 would make.
+struct scored {
+  double sum;
+  term_ref term;
+};
+
+// Terms from one place on, counted for the split among threads.
+struct stretch {
+  std::size_t begin;  // a place (term_features::places)
+  std::size_t terms;  // the terms from there to the next stretch
+};
+
+constexpr std::size_t kStretchTerms = 4096;
+
+// The model cut down to the words and to the runs of one document
+// (term_features::box), and the model itself for a vector that leaves
+// its box.
+class document_models {
+ public:
+  explicit document_models(const term_features& features)
+      : words_(kTermModel, features.box(false)), runs_(kTermModel, features.box(true)) {}
+
+  // The table that gives the sums of `batch`, every term of it a run when
+  // `runs` is true, a word when it is false.
+  const model_table& table_for(bool runs, std::span<const feature_vector> batch) const {
+    const boxed_model& model = runs ? runs_ : words_;
+    for (const feature_vector& v : batch) {
+      if (!model.box().holds(v)) return kTermModel;
+    }
+    return model.table();
+  }
+
+ private:
+  boxed_model words_;
+  boxed_model runs_;
+};
+
+// Scores the terms at places `begin` to `end` - 1 and keeps those that can
+// be among the best `limit` of them: those scoring at least the limit-th
+// sum. The kept ones are cut down to those whenever they grow to twice as
+// many as the last cut left (and `limit`), so that millions of terms never
+// take a sum each in memory at once. A cut by the limit-th sum of some of
+// the terms drops only terms below the limit-th sum of them all, so what
+// is left at the end is the same.
+std::vector<scored> score_terms(const term_features& features, const document_models& models,
+                                std::size_t begin, std::size_t end, std::size_t terms,
+                                std::size_t limit) {
   std::vector<scored> all;
-  std::size_t count = 0;
-  features.for_each_term([&count](term_ref) { ++count; });
-  const std::size_t limit = top < count ? static_cast<std::size_t>(top) : count;
+  limit = std::min(limit, terms);
   std::size_t next_cut = 2 * limit;
   auto cut = [&all, limit] {
     if (all.size() <= limit) return;
@@ -39,8 +72,10 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
     const double at = all[limit - 1].sum;
     std::erase_if(all, [at](const scored& s) { return s.sum < at; });
   };
-  all.reserve(std::min(count, next_cut + kBatch));
-  // The sums in batches: the features of a batch, then every tree over it.
+  // The sums in batches, words and runs apart: the features of a batch,
+  // then every tree over it.
+  constexpr std::size_t kBatch = 64;
+  all.reserve(std::min(terms, next_cut + kBatch));
   std::vector<term_ref> refs;
   refs.reserve(kBatch);
   std::vector<feature_vector> batch(kBatch);
@@ -48,8 +83,8 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
   auto score_batch = [&] {
     const std::size_t n = refs.size();
     for (std::size_t i = 0; i < n; ++i) batch[i] = features.of(refs[i]);
-    model_sums(kTermModel, std::span<const feature_vector>(batch.data(), n),
-               std::span<double>(sums.data(), n));
+    const std::span<const feature_vector> vectors(batch.data(), n);
+    model_sums(models.table_for(refs[0].run, vectors), vectors, std::span<double>(sums.data(), n));
     for (std::size_t i = 0; i < n; ++i) all.push_back({sums[i], refs[i]});
     refs.clear();
     if (all.size() >= next_cut) {
@@ -57,12 +92,70 @@ std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t 
       next_cut = std::max(2 * limit, 2 * all.size());
     }
   };
-  features.for_each_term([&](term_ref term) {
+  features.for_each_term(begin, end, [&](term_ref term) {
+    if (!refs.empty() && refs[0].run != term.run) score_batch();
     refs.push_back(term);
     if (refs.size() == kBatch) score_batch();
   });
   if (!refs.empty()) score_batch();
   cut();
+  return all;
+}
+
+}  // namespace
+
+std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
+                                       const page_text::term_typography* typography,
+                                       unsigned jobs) {
+  if (top == 0) return {};
+  const term_features features(counts, typography);
+  const document_models models(features);
+  // The terms in stretches of kStretchTerms, so that threads can take
+  // shares of about the same size.
+  std::vector<stretch> stretches;
+  std::size_t count = 0;
+  // Every word is a term, and the words come first: the count of terms
+  // before a word is its place.
+  const std::size_t words = features.places() - counts.runs.size();
+  features.for_each_term([&](term_ref term) {
+    const std::size_t place = term.run ? words + term.index : count;
+    if (count % kStretchTerms == 0) stretches.push_back({place, 0});
+    ++stretches.back().terms;
+    ++count;
+  });
+  const std::size_t limit = top < count ? static_cast<std::size_t>(top) : count;
+  // Each thread keeps what can be among the best `limit` of its share; the
+  // best `limit` of all are among those. The shares are joined in order,
+  // so nothing depends on which thread ends first.
+  const std::size_t threads =
+      std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(1, stretches.size()));
+  std::vector<std::vector<scored>> kept(threads);
+  auto share = [&](std::size_t t) {
+    const std::size_t first = stretches.size() * t / threads;
+    const std::size_t last = stretches.size() * (t + 1) / threads;
+    std::size_t terms = 0;
+    for (std::size_t k = first; k < last; ++k) terms += stretches[k].terms;
+    const std::size_t begin = stretches[first].begin;
+    const std::size_t end = last < stretches.size() ? stretches[last].begin : features.places();
+    kept[t] = score_terms(features, models, begin, end, terms, limit);
+  };
+  if (threads == 1) {
+    if (!stretches.empty()) share(0);
+  } else {
+    std::vector<std::thread> workers;
+    workers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(share, t);
+    share(0);
+    for (std::thread& worker : workers) worker.join();
+  }
+  std::vector<scored> all = std::move(kept[0]);
+  for (std::size_t t = 1; t < threads; ++t) all.insert(all.end(), kept[t].begin(), kept[t].end());
+  if (all.size() > limit) {
+    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit - 1), all.end(),
+                     [](const scored& a, const scored& b) { return a.sum > b.sum; });
+    const double at = all[limit - 1].sum;
+    std::erase_if(all, [at](const scored& s) { return s.sum < at; });
+  }
   std::vector<candidate> terms;
   terms.reserve(all.size());
   for (const scored& s : all) {
