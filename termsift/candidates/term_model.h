@@ -56,6 +56,10 @@ double model_sum(const model_table& model, const feature_vector& features);
 void model_sums(const model_table& model, std::span<const feature_vector> features,
                 std::span<double> sums);
 
+// The same for some of them: `sums[k]` of `features[picks[k]]`.
+void model_sums(const model_table& model, std::span<const feature_vector> features,
+                std::span<const std::uint32_t> picks, std::span<double> sums);
+
 // Bounds that every vector of some set of terms keeps to: each feature
 // between its `low` and its `high` (both included). By default anything.
 struct feature_box {
