@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,12 @@ TEST(TermModel, SumsTheLeavesOfEveryTreeAndLiftsRuns) {
   for (std::size_t i = 0; i < many.size(); ++i) {
     EXPECT_DOUBLE_EQ(sums[i], model_sum(model, many[i])) << i;
   }
+  // And some of them, picked in any order.
+  const std::vector<std::uint32_t> picks = {3, 0, 69, 3, 12, 5,  7,  1,  2,
+                                            9, 8, 4,  6, 10, 11, 13, 14, 15};
+  std::vector<double> picked(picks.size());
+  model_sums(model, many, picks, picked);
+  for (std::size_t k = 0; k < picks.size(); ++k) EXPECT_EQ(picked[k], sums[picks[k]]) << k;
   EXPECT_EQ(kFeatureNames.size(), kFeatureCount);
 }
 
@@ -282,6 +289,14 @@ TEST(TermRanking, ThreadsGiveTheSameList) {
       for (const candidate& term : one) texts.push_back(term.text);
       ASSERT_NE(place_of(texts, "alpha"), -1);
       EXPECT_EQ(place_of(texts, "delta"), place_of(texts, "alpha") + 1);
+      // Every sum is the whole model's, bit for bit, whichever cut-down
+      // model gave it.
+      const term_features features(counts);
+      std::map<std::string, double> sums;
+      for (const term_ref term : features.terms()) {
+        sums[features.text(term)] = model_sum(kTermModel, features.of(term));
+      }
+      for (const candidate& term : one) ASSERT_EQ(term.sum, sums.at(term.text)) << term.text;
     }
   }
 }
