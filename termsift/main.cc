@@ -65,7 +65,8 @@ int run_candidates(int fd, const std::string& lead, const std::string& name,
   std::vector<std::string> titles;
   for (const page_text::outline_item& item : typography.outline) titles.push_back(item.title);
   term_counts counts;
-  switch (count_candidate_terms(fd, lead, rules, chosen.details, counts, titles)) {
+  const unsigned jobs = chosen.jobs != 0 ? chosen.jobs : page_text::usable_processors();
+  switch (count_candidate_terms(fd, lead, rules, chosen.details, counts, titles, jobs)) {
     case candidates_read::ok:
       break;
     case candidates_read::unreadable:
@@ -84,7 +85,6 @@ int run_candidates(int fd, const std::string& lead, const std::string& name,
   }
   // A PDF's typography, counted term by term under the same word rules.
   const page_text::term_typography styled(typography, chosen.rules);
-  const unsigned jobs = chosen.jobs != 0 ? chosen.jobs : page_text::usable_processors();
   std::vector<candidate> terms = rank_candidates(counts, chosen.top, &styled, jobs);
   if (chosen.details) find_spellings(counts, terms);
   write_argument_header(stdout, name, window_size);

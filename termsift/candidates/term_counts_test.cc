@@ -203,5 +203,69 @@ TEST(TermCounts, BlockEndsChangeNothing) {
   }
 }
 
+// Every count of `counts` as text, to compare two countings.
+std::string all_counts(const term_counts& counts) {
+  std::ostringstream out;
+  auto figures = [&out](const term_figures& f) {
+    out << ' ' << f.occurrences << ' ' << f.pages << ' ' << f.first_page << ' ' << f.last_page
+        << ' ' << f.furniture << ' ' << f.heading << ' ' << f.capital_at_start << ' '
+        << f.capital_in_prose << ' ' << f.digit_cut << ' ' << f.prose << ' ' << f.in_outline << ' '
+        << f.ends_on_heading;
+  };
+  out << counts.page_count << ' ' << counts.any_stop_word << '\n';
+  for (std::uint32_t stem = 0; stem < counts.stem_terms.size(); ++stem) {
+    const stem_term& term = counts.stem_terms[stem];
+    out << page_text::word_text(counts.stems, stem) << ' ' << term.stop << ' ' << term.forms[0]
+        << ' ' << term.forms[1] << ' ' << term.forms[2];
+    figures(term.figures);
+    out << '\n';
+  }
+  for (std::size_t r = 0; r < counts.runs.size(); ++r) {
+    const run_term& run = counts.runs[r];
+    out << "run";
+    for (std::uint32_t k = 0; k < run.size; ++k) out << ' ' << run.stems[k];
+    out << " forms " << unsigned{run.first_form} << ' ' << first_form_count(counts, run);
+    for (std::uint32_t link = run.more_forms; link != 0; link = counts.run_forms[link - 1].next) {
+      out << ' ' << unsigned{counts.run_forms[link - 1].form} << ':'
+          << counts.run_forms[link - 1].count;
+    }
+    figures(run.figures);
+    out << '\n';
+  }
+  std::set<std::string> spellings;
+  for (const auto& [spelling, entry] : counts.spellings) {
+    spellings.insert(std::string(spelling) + ' ' + std::to_string(entry.stem) + ' ' +
+                     std::to_string(entry.form) + ' ' + std::to_string(entry.count));
+  }
+  for (const std::string& line : spellings) out << line << '\n';
+  return out.str();
+}
+
+// With its scan on a thread of its own, the second reading counts the
+// same: over many batches of lines, running heads, headings, page ends
+// and a line too long to wait for its end, in small read blocks and large.
+TEST(TermCounts, TheScanOnItsOwnThreadCountsTheSame) {
+  std::string text;
+  for (int page = 0; page < 120; ++page) {
+    text += "Running Head of the Book\n";
+    if (page % 10 == 0) text += std::to_string(page / 10 + 1) + ".1 Page Layout\n";
+    for (int line = 0; line < 40; ++line) {
+      text += "The page layout of Margin notes w" + std::to_string(page * 40 + line) +
+              " and LaTeX docs, latex docs.\n";
+    }
+    if (page == 60) {
+      for (int word = 0; word < 5000; ++word) text += "word" + std::to_string(word % 7) + ' ';
+      text += '\n';
+    }
+    text += "Running Head of the Book\n\f";
+  }
+  for (const std::size_t block : {std::size_t{7}, page_text::kBlockSize}) {
+    const std::string one = all_counts(count_candidates_of(text, block, {"Margin notes"}, 1));
+    const std::string two = all_counts(count_candidates_of(text, block, {"Margin notes"}, 2));
+    EXPECT_GT(one.size(), 1000u);
+    EXPECT_EQ(one, two) << block;
+  }
+}
+
 }  // namespace
 }  // namespace termsift
