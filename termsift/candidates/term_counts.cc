@@ -96,11 +96,6 @@ struct term_counting_sink {
   // The spellings with a capital of the line's words, with their places in
   // the line: counted once their stems are known.
   std::vector<std::pair<std::string, std::size_t>> pending_spellings{};
-  // With the scan on a thread of its own, which interns the stems: the
-  // words come with their stem ids, and the hashes of the stems' keys are
-  // kept here by id as the stems come, for grow_runs.
-  bool interned = false;
-  std::vector<std::uint64_t> interned_hashes{};
   std::uint64_t page = 0;
   bool page_counted = false;
   std::size_t next_head = 0;  // the first of `heads` that may begin at a later line
@@ -140,18 +135,6 @@ struct term_counting_sink {
 
   bool in_outline(std::uint64_t hash) const {
     return outline_runs != nullptr && outline_runs->contains(hash);
-  }
-
-  // The stem id of `word`: interned here, or by the scan, when the
-  // stem's figures are added here as it comes first.
-  std::uint32_t stem_of(run_word& word, const char* keys) {
-    if (!interned) return intern(word, keys);
-    if (word.stem == counts.stem_terms.size()) {
-      counts.stem_terms.emplace_back();
-      counts.stem_terms.back().stop = word.stop;
-      interned_hashes.push_back(word.key.hash());
-    }
-    return word.stem;
   }
 
   std::uint32_t intern(run_word& word, const char* keys) {
@@ -223,9 +206,7 @@ struct term_counting_sink {
 
   void grow_runs() {
     // The runs keep no hashes: they are made again from those of the stems.
-    const std::vector<std::uint64_t> made =
-        interned ? std::vector<std::uint64_t>() : stem_hashes(counts);
-    const std::vector<std::uint64_t>& hashes = interned ? interned_hashes : made;
+    const std::vector<std::uint64_t> hashes = stem_hashes(counts);
     term_counts::large_vector<std::uint32_t> slots(counts.run_slots.size() * 2, 0);
     const std::uint64_t mask = slots.size() - 1;
     const run_slot_code code(slots.size());
@@ -313,7 +294,7 @@ struct term_counting_sink {
     if (running_head) {
       for (run_word& word : words) {
         if (!word.countable) continue;
-        word.stem = stem_of(word, keys);
+        word.stem = intern(word, keys);
         ++counts.stem_terms[word.stem].forms[word.form];
         page_counted = true;
         if (word.stop) counts.any_stop_word = true;
@@ -324,7 +305,7 @@ struct term_counting_sink {
     bool prose = false;
     for (run_word& word : words) {
       if (!word.countable) continue;
-      word.stem = stem_of(word, keys);
+      word.stem = intern(word, keys);
       __builtin_prefetch(&counts.stem_terms[word.stem]);
       prose = prose || word.stop;
     }
@@ -396,7 +377,7 @@ struct line_batch {
 // At most kInFlight are made, so the scan waits for the counting.
 class batch_queue {
  public:
-  static constexpr std::size_t kInFlight = 4;
+  static constexpr std::size_t kInFlight = 3;
 
   // An empty batch, when the counting has given one back.
   std::unique_ptr<line_batch> take_empty() {
@@ -447,13 +428,12 @@ class batch_queue {
 // batches to the counting.
 struct term_scanning_sink {
   static constexpr std::size_t kBatchLines = 1024;
-  static constexpr std::size_t kBatchWords = 16384;
+  static constexpr std::size_t kBatchWords = 2048;
 
   const run_filter& filter;
   const page_text::byte_spans& heads;
   const term_rules& rules;
   bool keep_spellings;
-  page_text::word_table& stems;  // interned here, and read by no other thread meanwhile
   batch_queue& queue;
   line_classifier classifier{};
   std::unique_ptr<line_batch> batch{};
@@ -464,7 +444,6 @@ struct term_scanning_sink {
 
   void on_word(const raw_word& raw) {
     run_word word = make_run_word(raw, batch->keys, buffer, rules);
-    if (word.countable) stems.prefetch(word.key);
     if (word.countable && keep_spellings && raw.spelling != raw.token) {
       batch->spellings.emplace_back(raw.spelling, batch->words.size() - line_begin);
     }
@@ -493,12 +472,6 @@ struct term_scanning_sink {
   }
 
   void end_line(line_kind kind, bool running_head) {
-    for (std::size_t w = line_begin; w < batch->words.size(); ++w) {
-      run_word& word = batch->words[w];
-      if (!word.countable) continue;
-      const std::string_view key(batch->keys.data() + word.key_start, word.key_size);
-      word.stem = stems.intern(key, word.key).id;
-    }
     if (running_head) ahead.clear();
     batch->ends.push_back(
         {batch->words.size(), batch->spellings.size(), kind, running_head, false});
@@ -519,14 +492,12 @@ struct term_scanning_sink {
 page_text::read_status count_terms_beside_scan(int fd, term_counting_sink& counting,
                                                std::size_t block_size) {
   batch_queue queue;
-  counting.interned = true;
   page_text::read_status status = page_text::read_status::ok;
   std::thread scan([&] {
     term_scanning_sink sink{.filter = counting.filter,
                             .heads = counting.heads,
                             .rules = counting.rules,
                             .keep_spellings = counting.keep_spellings,
-                            .stems = counting.counts.stems,
                             .queue = queue};
     sink.batch = queue.take_empty();
     status = scan_terms(fd, sink, block_size, counting.rules);
@@ -550,6 +521,7 @@ page_text::read_status count_terms_beside_scan(int fd, term_counting_sink& count
         for (std::size_t w = end.words; w < ends[e + 1].words; ++w) {
           const run_word& word = batch->words[w];
           if (!word.countable) continue;
+          counting.counts.stems.prefetch(word.key);
           for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
             if ((word.runs & 1u << k) != 0) counting.filter.prefetch_repeated(word.run_hashes[k]);
           }
