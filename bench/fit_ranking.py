@@ -62,8 +62,9 @@ FAMILIES = {
                      "bytes", "plural_share"],
     "runs": ["inside_longer", "in_runs", "cohesion_rare", "cohesion_freq", "rarer_end",
              "stop_inside", "association", "repeated"],
-    "typography": ["typography", "mono_share", "bold_share", "italic_share", "larger_share",
-                   "outline"],
+    "typography": ["typography", "bold_share", "italic_share", "larger_share", "outline",
+                   "listing_share", "inline_share", "block_share"],
+    "code_lines": ["listing_share", "inline_share", "block_share"],
 }
 
 

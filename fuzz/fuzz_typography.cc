@@ -52,9 +52,13 @@ void check_counts(const page_text::term_typography& terms, const page_text::term
     sum.italic += page.counts.italic;
     sum.larger += page.counts.larger;
     sum.outline += page.counts.outline;
+    sum.listing += page.counts.listing;
+    sum.listing_block += page.counts.listing_block;
   }
   FUZZ_CHECK(sum.mono == total.mono && sum.bold == total.bold && sum.italic == total.italic &&
-             sum.larger == total.larger && sum.outline <= total.outline);
+             sum.larger == total.larger && sum.outline <= total.outline &&
+             sum.listing == total.listing && sum.listing_block == total.listing_block);
+  FUZZ_CHECK(total.listing_block <= total.listing && total.listing <= total.mono);
 }
 
 }  // namespace
@@ -124,6 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(page.empty() || !page.front().continues);
     for (const page_text::styled_word& word : page) {
       FUZZ_CHECK(word.style != page_text::font_style::body || word.larger);
+      // Listing lines are all in a code font; a block is made of them.
+      FUZZ_CHECK(!word.listing || word.style == page_text::font_style::mono);
+      FUZZ_CHECK(!word.listing_block || word.listing);
     }
   }
 

@@ -121,7 +121,27 @@ page_fonts read_page_fonts(std::span<const word_box> words) {
       found->characters += box.length;
     }
   }
+  const font_tally* body = body_font(page.fonts);
+  if (body == nullptr) return page;
+  page.body_size = body->size;
+  const std::string body_name = body->name;
+  // The style of every word: none in the body font's name.
+  std::vector<font_style> styles(words.size());
+  {
+    // The style of the last font looked at, kept for the run of words in it.
+    std::string_view last_name;
+    font_style last_style = font_style::body;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string_view name = font_name_without_subset(words[i].font);
+      if (i == 0 || name != last_name) {
+        last_name = name;
+        last_style = name == body_name ? font_style::body : font_style_of(name);
+      }
+      styles[i] = last_style;
+    }
+  }
   // The lines, and of them the first and the last that hold a letter.
+  std::vector<word_range> lines;
   bool found_first = false;
   for (std::size_t first = 0; first < words.size();) {
     std::size_t end = first + 1;
@@ -134,31 +154,41 @@ page_fonts read_page_fonts(std::span<const word_box> words) {
       found_first = true;
       page.last_line = {first, end};
     }
+    lines.push_back({first, end});
     first = end;
   }
-  const font_tally* body = body_font(page.fonts);
-  if (body == nullptr) return page;
-  page.body_size = body->size;
-  const std::string body_name = body->name;
-  // The style of the last font looked at, kept for the run of words in it.
-  std::string_view last_name;
-  font_style last_style = font_style::body;
+  // The listing lines (every word in a code font), and those of them next
+  // to another: a block of a listing.
+  std::vector<bool> code_line(lines.size());
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    code_line[l] = std::all_of(styles.begin() + static_cast<std::ptrdiff_t>(lines[l].first),
+                               styles.begin() + static_cast<std::ptrdiff_t>(lines[l].end),
+                               [](font_style style) { return style == font_style::mono; });
+  }
+  std::vector<bool> listing(words.size());
+  std::vector<bool> block(words.size());
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (!code_line[l]) continue;
+    const bool next_to_one =
+        (l > 0 && code_line[l - 1]) || (l + 1 < lines.size() && code_line[l + 1]);
+    for (std::size_t i = lines[l].first; i < lines[l].end; ++i) {
+      listing[i] = true;
+      block[i] = next_to_one;
+    }
+  }
   for (std::size_t i = 0; i < words.size(); ++i) {
     const word_box& box = words[i];
-    const std::string_view name = font_name_without_subset(box.font);
-    if (i == 0 || name != last_name) {
-      last_name = name;
-      last_style = name == body_name ? font_style::body : font_style_of(name);
-    }
     const std::int64_t size = size_key(box.size);
-    if (last_style == font_style::body && !is_larger(size, page.body_size)) continue;
+    if (styles[i] == font_style::body && !is_larger(size, page.body_size)) continue;
     page.picks.push_back({i,
                           {},
-                          last_style,
+                          styles[i],
                           size,
                           i > 0 && on_one_line(words[i - 1], box),
                           i >= page.first_line.first && i < page.first_line.end,
-                          i >= page.last_line.first && i < page.last_line.end});
+                          i >= page.last_line.first && i < page.last_line.end,
+                          listing[i],
+                          block[i]});
   }
   return page;
 }
@@ -194,8 +224,8 @@ void finish_styled_words(std::vector<page_fonts>& pages, document_typography& ty
       const bool continues = before != nullptr && before->index + 1 == pick.index &&
                              pick.after_on_line && before->style == pick.style &&
                              words.back().larger == larger;
-      words.push_back(
-          {std::move(pick.text), pick.style, larger, continues, pick.first_line, pick.last_line});
+      words.push_back({std::move(pick.text), pick.style, larger, continues, pick.first_line,
+                       pick.last_line, pick.listing, pick.listing_block});
       before = &pick;
     }
     typography.edges[p] = std::move(page.edges);

@@ -15,6 +15,10 @@
 //   larger       set in a size more than kLargerSize times the body size of
 //                its page and of the document
 //   styled word  a word with a style or larger
+//   listing line a line (words each on the line of the one before it) whose
+//                words are all in a code font other than the body font: a
+//                line of a program listing, not prose that names code; in a
+//                block when the line before or after it is one too
 #ifndef PAGETEXT_PAGE_FONTS_H_
 #define PAGETEXT_PAGE_FONTS_H_
 
@@ -66,6 +70,8 @@ struct styled_pick {
   bool after_on_line = false;  // the word before it in the list stands on its line
   bool first_line = false;     // on the page's first line with a letter
   bool last_line = false;      // on the page's last line with a letter
+  bool listing = false;        // on a listing line
+  bool listing_block = false;  // on a listing line next to another
 };
 
 // What a page's word list gives.

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +122,47 @@ TEST(PageFonts, EdgeLines) {
   EXPECT_EQ(single.last_line, (page_text::word_range{0, 2}));
   const std::vector<page_text::word_box> none = {number};
   EXPECT_EQ(page_text::read_page_fonts(none).first_line, (page_text::word_range{}));
+}
+
+// A code word on a line of prose is inline; a line all in a code font is a
+// listing line (a code font in bold too, as in a listing's keywords), in a
+// block when a line before or after it is one too; a line with a word in
+// another style is not one. The flags reach the styled words.
+TEST(PageFonts, ListingLines) {
+  const std::vector<page_text::word_box> page = {
+      box("CMR10", 10, 300, 0, 0),   box("CMTT10", 10, 6, 0, 20),         // 0, 1: prose
+      box("CMR10", 10, 20, 40, 20),  box("CMTT10", 10, 8, 0, 40),         // 2, 3: alone
+      box("CMR10", 10, 20, 0, 60),   box("CMTT10", 10, 8, 0, 80),         // 4, 5: block
+      box("CMTT10", 10, 2, 50, 80),  box("Courier-Bold", 10, 5, 0, 100),  // 6, 7: block
+      box("CMR10", 10, 20, 0, 120),  box("CMTT10", 10, 4, 0, 140),        // 8, 9: mixed
+      box("CMBX10", 10, 4, 30, 140),
+  };
+  const page_text::page_fonts read = page_text::read_page_fonts(page);
+  const struct {
+    std::size_t index;
+    bool listing;
+    bool block;
+  } expected[] = {{1, false, false}, {3, true, false},  {5, true, true},   {6, true, true},
+                  {7, true, true},   {9, false, false}, {10, false, false}};
+  ASSERT_EQ(read.picks.size(), std::size(expected));
+  for (std::size_t i = 0; i < read.picks.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(read.picks[i].index, expected[i].index);
+    EXPECT_EQ(read.picks[i].listing, expected[i].listing);
+    EXPECT_EQ(read.picks[i].listing_block, expected[i].block);
+  }
+
+  std::vector<page_text::page_fonts> readings = {read};
+  page_text::document_typography typography;
+  page_text::finish_styled_words(readings, typography);
+  ASSERT_EQ(typography.pages.size(), 1u);
+  std::vector<std::pair<bool, bool>> flags;
+  for (const page_text::styled_word& w : typography.pages[0]) {
+    flags.emplace_back(w.listing, w.listing_block);
+  }
+  std::vector<std::pair<bool, bool>> wanted;
+  for (const auto& e : expected) wanted.emplace_back(e.listing, e.block);
+  EXPECT_EQ(flags, wanted);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ class word_cutter {
   std::string raw_;
 };
 
-enum class kind : unsigned char { mono, bold, italic, larger, outline };
+enum class kind : unsigned char { mono, bold, italic, larger, outline, listing, listing_block };
 
 // One occurrence of a term in one kind, on a page (-1 for an outline item
 // without one).
@@ -115,6 +115,12 @@ void add_to(typographic_counts& counts, kind what) {
       break;
     case kind::outline:
       ++counts.outline;
+      break;
+    case kind::listing:
+      ++counts.listing;
+      break;
+    case kind::listing_block:
+      ++counts.listing_block;
       break;
   }
 }
@@ -210,6 +216,8 @@ term_typography::term_typography(const document_typography& typography, const wo
       switch (styled[first].style) {
         case font_style::mono:
           kinds.push_back(kind::mono);
+          if (styled[first].listing) kinds.push_back(kind::listing);
+          if (styled[first].listing_block) kinds.push_back(kind::listing_block);
           break;
         case font_style::bold:
           kinds.push_back(kind::bold);

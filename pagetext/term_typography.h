@@ -45,13 +45,18 @@ inline constexpr std::size_t kMaxTermWords = 4;
 
 // Occurrences of a term. An occurrence in a style counts once in its
 // style (the style of its first word; the words of a phrase share it) and,
-// when its words are larger, once in `larger` too.
+// when its words are larger, once in `larger` too; one in a code font on a
+// line all in a code font (a listing line) once in `listing` too, and
+// when that line stands next to another listing line once in
+// `listing_block` as well.
 struct typographic_counts {
   std::uint32_t mono = 0;
   std::uint32_t bold = 0;
   std::uint32_t italic = 0;
   std::uint32_t larger = 0;
-  std::uint32_t outline = 0;  // in titles of the outline
+  std::uint32_t outline = 0;        // in titles of the outline
+  std::uint32_t listing = 0;        // of `mono`, those on listing lines
+  std::uint32_t listing_block = 0;  // of `listing`, those in blocks of them
   bool operator==(const typographic_counts&) const = default;
 };
 

@@ -109,6 +109,37 @@ TEST(TermTypography, KeysAndWordRules) {
             counts(0, 1, 0, 0, 0));
 }
 
+// A code-font occurrence on a listing line counts in `listing` as well as
+// in `mono`, and on a listing line in a block in `listing_block` too; the
+// pages add up to the totals.
+TEST(TermTypography, ListingLines) {
+  auto code = [](const char* text, bool continues, bool listing, bool block) {
+    styled_word w{text, font_style::mono, false, continues};
+    w.listing = listing;
+    w.listing_block = block;
+    return w;
+  };
+  document_typography t;
+  t.pages = {{code("\\relative", false, false, false), code("\\relative", false, true, false),
+              code("sopranoMusic", false, true, true), code("\\new", false, true, true),
+              code("Staff", true, true, true)},
+             {code("sopranoMusic", false, true, true), code("\\clef", false, false, false)}};
+  const term_typography terms(t, *page_text::make_word_rules(false, ""));
+  auto with = [](typographic_counts c, std::uint32_t listing, std::uint32_t block) {
+    c.listing = listing;
+    c.listing_block = block;
+    return c;
+  };
+  EXPECT_EQ(terms.counts("relative"), with(counts(2, 0, 0, 0, 0), 1, 0));
+  EXPECT_EQ(terms.counts("sopranomusic"), with(counts(2, 0, 0, 0, 0), 2, 2));
+  EXPECT_EQ(terms.counts("new staff"), with(counts(1, 0, 0, 0, 0), 1, 1));
+  EXPECT_EQ(terms.counts("clef"), counts(1, 0, 0, 0, 0));
+  const std::vector<page_typographic_counts> soprano = {{0, with(counts(1, 0, 0, 0, 0), 1, 1)},
+                                                        {1, with(counts(1, 0, 0, 0, 0), 1, 1)}};
+  const auto got = terms.pages("sopranomusic");
+  EXPECT_EQ(std::vector<page_typographic_counts>(got.begin(), got.end()), soprano);
+}
+
 // A phrase of a running head or foot counts for nothing: a first line
 // repeated one or two pages away (page numbers left out), a last line
 // likewise; once the feet differ, their words count.

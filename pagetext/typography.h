@@ -29,6 +29,11 @@ struct styled_word {
   // running head (foot) stands.
   bool first_line = false;
   bool last_line = false;
+  // On a line of words all in a code font: a line of a program listing,
+  // where a code word inside a line of prose is the text talking about it;
+  // and in a block, the line before or after it one too (page_fonts.h).
+  bool listing = false;
+  bool listing_block = false;
 };
 
 // A page's first and last line of words that hold a letter, each its words

@@ -23,7 +23,7 @@ const std::string kWarning = "warning: invalid window size; defaulting to 2\n";
 // a candidate, and a run of two occurrences ("brass brass"); the fitted
 // model ranks them (its probabilities are in the --details case below).
 const std::string kCandidates =
-    "#candidates\ngallery\nbeacon\nbrass brass\nsignal\nbrass\nwick\nfog\nlantern\ndim\n\n";
+    "#candidates\nbrass brass\ngallery\nbeacon\nbrass\nwick\nsignal\nlantern\nfog\ndim\n\n";
 
 struct fixture_file {
   std::string dir = cli::scratch_dir();
@@ -68,14 +68,14 @@ TEST(CandidatesCli, TopAndDetails) {
     std::vector<std::string> options;
     std::string report;
   } cases[] = {
-      {{"--top=2"}, "#candidates\ngallery\nbeacon\n\n"},
+      {{"--top=2"}, "#candidates\nbrass brass\ngallery\n\n"},
       {{"--top=1000000"}, kCandidates},
-      {{"--top=7", "--top=1"}, "#candidates\ngallery\n\n"},  // the last one counts
+      {{"--top=7", "--top=1"}, "#candidates\nbrass brass\n\n"},  // the last one counts
       {{"--details", "--top=3"},
        "#candidates\n"
-       "gallery\t5\t2\t2\t5\t0.1722\tgallery\t0.00\t0.00\t0.00\t0.00\t0\n"
-       "beacon\t5\t2\t1\t3\t0.1628\tbeacon\t0.00\t0.00\t0.00\t0.00\t0\n"
-       "brass brass\t2\t1\t6\t6\t0.1148\tbrass brass\t0.00\t0.00\t0.00\t0.00\t0\n\n"},
+       "brass brass\t2\t1\t6\t6\t0.1199\tbrass brass\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "gallery\t5\t2\t2\t5\t0.1187\tgallery\t0.00\t0.00\t0.00\t0.00\t0\n"
+       "beacon\t5\t2\t1\t3\t0.1171\tbeacon\t0.00\t0.00\t0.00\t0.00\t0\n\n"},
       {{"--", "--details"}, ""},  // "--" ends the options: four arguments
   };
   for (const auto& c : cases) {
@@ -146,14 +146,14 @@ TEST(CandidatesCli, SplitBytesAndStopWords) {
     std::string report;
   } cases[] = {
       {{},
-       "page_layout\npage_layout notes\nread the page_layout notes\nread\nnotes\n"
+       "page_layout\npage_layout notes\nread\nnotes\nread the page_layout notes\n"
        "read the page_layout\nagain\nhere\nthere\n"},
       {{"--split-at=_"},
-       "layout notes\npage layout\npage layout notes\nlayout\nread the page\npage\nread\nnotes\n"
+       "layout notes\npage layout\npage layout notes\nlayout\npage\nread\nnotes\nread the page\n"
        "read the page layout\nagain\nhere\nthere\n"},
       {{"--stop-words=" + stops}, "the page_layout\npage_layout\nthe\nagain\nhere\nthere\n"},
       {{"--stop-words=" + stops, "--split-at=_"},
-       "the page layout\npage layout\nthe page\nlayout\nthe\npage\nagain\nhere\nthere\n"},
+       "page layout\nthe page layout\nthe page\nlayout\npage\nthe\nagain\nhere\nthere\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.options;

@@ -15,8 +15,9 @@ const std::array<std::string_view, kFeatureCount> kFeatureNames = {
     "prose_share",   "function_word",  "number_word",    "two_letters",   "ends_ly",
     "ends_ed",       "code",           "bytes",          "plural_share",  "inside_longer",
     "in_runs",       "cohesion_rare",  "cohesion_freq",  "rarer_end",     "stop_inside",
-    "association",   "repeated",       "document_pages", "typography",    "mono_share",
-    "bold_share",    "italic_share",   "larger_share",   "outline"};
+    "association",   "repeated",       "document_pages", "typography",    "bold_share",
+    "italic_share",  "larger_share",   "outline",        "listing_share", "inline_share",
+    "block_share"};
 
 namespace {
 
@@ -244,11 +245,17 @@ feature_vector term_features::of(term_ref term) const {
     const std::uint64_t part = std::min<std::uint64_t>(styled, f.occurrences);
     return static_cast<double>(part) / (static_cast<double>(f.occurrences) + kStyledPrior);
   };
-  v[i++] = styled_share(t.mono);
   v[i++] = styled_share(t.bold);
   v[i++] = styled_share(t.italic);
   v[i++] = styled_share(t.larger);
   v[i++] = std::log1p(static_cast<double>(t.outline));
+  // The code font told apart by its lines: on listing lines (a program's
+  // text, much of it names an example makes up), inside lines of prose
+  // (where the text talks about the term), and on listing lines in blocks
+  // of them.
+  v[i++] = styled_share(t.listing);
+  v[i++] = styled_share(t.mono - t.listing);
+  v[i++] = styled_share(t.listing_block);
   return v;
 }
 

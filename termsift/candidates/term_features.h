@@ -34,10 +34,14 @@
 //                   whether it ends in its first word ("brass brass")
 //   document        ln(document pages)
 //   typography      (from a PDF; 0 for page text) whether the input has
-//                   typography at all; its occurrences set in a code font,
-//                   bold, italic and larger than the body, each over its
-//                   occurrences and two more; and ln(1 + its occurrences in
-//                   outline titles)
+//                   typography at all; its occurrences set bold, italic and
+//                   larger than the body, each over its occurrences and two
+//                   more; ln(1 + its occurrences in outline titles); and, the
+//                   same way over its occurrences and two more, those in a
+//                   code font on listing lines (lines all in a code font),
+//                   those in a code font on other lines (inline code, in
+//                   prose that talks about it), and those on listing lines
+//                   in a block (next to another listing line)
 #ifndef TERMSIFT_TERM_FEATURES_H_
 #define TERMSIFT_TERM_FEATURES_H_
 
@@ -54,7 +58,7 @@
 
 namespace termsift {
 
-inline constexpr std::size_t kFeatureCount = 39;
+inline constexpr std::size_t kFeatureCount = 41;
 
 // The names of the features, in vector order: the column titles of the
 // bench tool and the fitting script.
