@@ -286,8 +286,8 @@ feature_box term_features::box(bool runs) const {
   const bool styled = typography_ != nullptr && !typography_->empty();
   fix("typography", styled ? 1 : 0);
   if (!styled) {
-    for (const std::string_view name :
-         {"mono_share", "bold_share", "italic_share", "larger_share", "outline"}) {
+    for (const std::string_view name : {"bold_share", "italic_share", "larger_share", "outline",
+                                        "listing_share", "inline_share", "block_share"}) {
       fix(name, 0);
     }
   }
