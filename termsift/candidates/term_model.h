@@ -50,9 +50,9 @@ extern const model_table kTermModel;
 // The model's sum for `features` (the log-odds) under `model`.
 double model_sum(const model_table& model, const feature_vector& features);
 
-// The sums of many vectors at once, `sums[i]` of `features[i]`: each tree
-// walked for all of them in turn, which keeps the tree in the cache and the
-// walks side by side.
+// The sums of many vectors at once, `sums[i]` of `features[i]`: sixteen
+// of them at a time walk every tree side by side. Each sum is model_sum's
+// bit for bit (the trees added in their order).
 void model_sums(const model_table& model, std::span<const feature_vector> features,
                 std::span<double> sums);
 

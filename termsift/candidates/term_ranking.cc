@@ -121,8 +121,9 @@ std::vector<scored> score_terms(const term_features& features, document_models& 
   // The sums in batches: the features of a batch, then every tree over
   // the terms of each model in turn.
   constexpr std::size_t kBatch = 512;
-  // A model walks fewer than this many terms of a batch one at a time,
-  // not side by side: its class's terms go with the others of their kind.
+  // A class with fewer terms than this in a batch walks its kind's model
+  // with the others of its kind: many walks side by side save more than
+  // the class's shorter trees.
   constexpr std::size_t kFewest = 8;
   all.reserve(std::min(terms, next_cut + kBatch));
   std::vector<term_ref> refs;
