@@ -215,12 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(termsift::count_terms(input.fd(), filter, heads, details, blocks, block_size,
                                      rules) == page_text::read_status::ok);
     FUZZ_CHECK(make_report(blocks, 1000, details).text == full.text);
-    // The second reading's scan on a thread of its own counts the same.
-    term_counts beside;
-    input.rewind();
-    FUZZ_CHECK(termsift::count_terms(input.fd(), filter, heads, details, beside, block_size, rules,
-                                     nullptr, 2) == page_text::read_status::ok);
-    FUZZ_CHECK(make_report(beside, 1000, details).text == full.text);
   }
   return 0;
 }

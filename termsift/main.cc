@@ -65,8 +65,7 @@ int run_candidates(int fd, const std::string& lead, const std::string& name,
   std::vector<std::string> titles;
   for (const page_text::outline_item& item : typography.outline) titles.push_back(item.title);
   term_counts counts;
-  const unsigned jobs = chosen.jobs != 0 ? chosen.jobs : page_text::usable_processors();
-  switch (count_candidate_terms(fd, lead, rules, chosen.details, counts, titles, jobs)) {
+  switch (count_candidate_terms(fd, lead, rules, chosen.details, counts, titles)) {
     case candidates_read::ok:
       break;
     case candidates_read::unreadable:
@@ -85,7 +84,7 @@ int run_candidates(int fd, const std::string& lead, const std::string& name,
   }
   // A PDF's typography, counted term by term under the same word rules.
   const page_text::term_typography styled(typography, chosen.rules);
-  std::vector<candidate> terms = rank_candidates(counts, chosen.top, &styled, jobs);
+  std::vector<candidate> terms = rank_candidates(counts, chosen.top, &styled);
   if (chosen.details) find_spellings(counts, terms);
   write_argument_header(stdout, name, window_size);
   print_candidates(stdout, terms, chosen.details);

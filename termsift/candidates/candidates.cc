@@ -63,7 +63,7 @@ page_text::word_rules finder_rules(const term_rules& rules) {
 
 candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
                                       bool keep_spellings, term_counts& counts,
-                                      const std::vector<std::string>& titles, unsigned jobs) {
+                                      const std::vector<std::string>& titles) {
   page_text::unique_fd copy;
   off_t start = ::lseek(fd, 0, SEEK_CUR);
   if (start < 0 || !lead.empty()) {
@@ -102,8 +102,8 @@ candidates_read count_candidate_terms(int fd, const std::string& lead, const ter
   filter.forget_seen();
   if (::lseek(fd, start, SEEK_SET) != start) return candidates_read::read_error;
   const run_hash_set outline_runs = runs_of_titles(titles, rules);
-  const page_text::read_status second = count_terms(
-      fd, filter, heads, keep_spellings, counts, page_text::kBlockSize, rules, &outline_runs, jobs);
+  const page_text::read_status second = count_terms(fd, filter, heads, keep_spellings, counts,
+                                                    page_text::kBlockSize, rules, &outline_runs);
   // The stems are only read by id from here on: their slots go.
   counts.stems.forget_slots();
   // A text that cannot be read the second time was read once: its error is

@@ -27,12 +27,10 @@ enum class candidates_read {
 // spellings with capitals are counted too.
 // The runs of `titles` (a PDF's outline titles) are candidates from one
 // occurrence on. The stems of `counts` can be read by id afterwards, but
-// not searched (word_table::forget_slots). With `jobs` above 1 the second
-// reading scans and counts on two threads.
+// not searched (word_table::forget_slots).
 candidates_read count_candidate_terms(int fd, const std::string& lead, const term_rules& rules,
                                       bool keep_spellings, term_counts& counts,
-                                      const std::vector<std::string>& titles = {},
-                                      unsigned jobs = 1);
+                                      const std::vector<std::string>& titles = {});
 
 // Writes the report: the line "#candidates", one term per line, best
 // first, then an empty line. With `details` each term is followed by a tab

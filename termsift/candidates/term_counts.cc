@@ -2,13 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <span>
 #include <string_view>
-#include <thread>
 
 #include "page_text.h"
 #include "term_runs.h"
@@ -130,15 +124,17 @@ struct term_counting_sink {
 
   void on_page_end() {
     ahead.clear();
-    count_page_end();
+    history.clear();
+    ++page;
+    page_counted = false;
   }
 
   bool in_outline(std::uint64_t hash) const {
     return outline_runs != nullptr && outline_runs->contains(hash);
   }
 
-  std::uint32_t intern(run_word& word, const char* keys) {
-    const std::string_view key(keys + word.key_start, word.key_size);
+  std::uint32_t intern(run_word& word) {
+    const std::string_view key(line_keys.data() + word.key_start, word.key_size);
     const std::uint32_t stem = counts.stems.intern(key, word.key).id;
     if (stem == counts.stem_terms.size()) {
       counts.stem_terms.emplace_back();
@@ -279,39 +275,31 @@ struct term_counting_sink {
   // head count only as words of the text (for the window test); they are
   // no occurrence of any term and end every run.
   void count_line(line_kind kind, bool running_head = false) {
-    count_words(std::span<run_word>(line), line_keys.data(), pending_spellings, kind, running_head);
-    if (running_head) ahead.clear();
-    pending_spellings.clear();
-    line.clear();
-    line_keys.clear();
-  }
-
-  // count_line of the words `words`, whose stem keys are in `keys`, and of
-  // the spellings `spellings` (with their places in `words`).
-  void count_words(std::span<run_word> words, const char* keys,
-                   std::span<const std::pair<std::string, std::size_t>> spellings, line_kind kind,
-                   bool running_head) {
     if (running_head) {
-      for (run_word& word : words) {
+      for (run_word& word : line) {
         if (!word.countable) continue;
-        word.stem = intern(word, keys);
+        word.stem = intern(word);
         ++counts.stem_terms[word.stem].forms[word.form];
         page_counted = true;
         if (word.stop) counts.any_stop_word = true;
       }
+      ahead.clear();
       history.clear();
+      pending_spellings.clear();
+      line.clear();
+      line_keys.clear();
       return;
     }
     bool prose = false;
-    for (run_word& word : words) {
+    for (run_word& word : line) {
       if (!word.countable) continue;
-      word.stem = intern(word, keys);
+      word.stem = intern(word);
       __builtin_prefetch(&counts.stem_terms[word.stem]);
       prose = prose || word.stop;
     }
     // Each step asks for what the next one reads while it goes through the
     // line: the stems' figures, then the slots of the runs that pass.
-    for (run_word& word : words) {
+    for (run_word& word : line) {
       for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
         // A run passes when it may occur twice, and always when it ends on
         // a heading line (it is a candidate then: is_run_candidate), so
@@ -328,218 +316,22 @@ struct term_counting_sink {
         }
       }
     }
-    for (const auto& [spelling, index] : spellings) {
+    for (auto& [spelling, index] : pending_spellings) {
       spelling_count& entry = counts.spellings[spelling];
-      entry.stem = words[index].stem;
-      entry.form = words[index].form;
+      entry.stem = line[index].stem;
+      entry.form = line[index].form;
       ++entry.count;
     }
-    for (run_word& word : words) {
+    pending_spellings.clear();
+    for (run_word& word : line) {
       word.kind = kind;
       word.prose = prose;
       count_word(word);
     }
-  }
-
-  // The page end for the counting (on_page_end less the scan's part).
-  void count_page_end() {
-    history.clear();
-    ++page;
-    page_counted = false;
+    line.clear();
+    line_keys.clear();
   }
 };
-
-// A stretch of the text's lines, scanned and waiting to be counted: their
-// words one after another, the stem keys of the words, the spellings (with
-// their places in their lines), and where each line and page ends.
-struct line_batch {
-  struct line_end {
-    std::size_t words;      // the batch's words up to the end of this line
-    std::size_t spellings;  // and its spellings
-    line_kind kind;
-    bool running_head;
-    bool page_end;  // a page end, after the line before
-  };
-  std::vector<run_word> words;
-  std::string keys;
-  std::vector<std::pair<std::string, std::size_t>> spellings;
-  std::vector<line_end> ends;
-
-  void clear() {
-    words.clear();
-    keys.clear();
-    spellings.clear();
-    ends.clear();
-  }
-};
-
-// The batches on their way from the scan to the counting, and back empty.
-// At most kInFlight are made, so the scan waits for the counting.
-class batch_queue {
- public:
-  static constexpr std::size_t kInFlight = 3;
-
-  // An empty batch, when the counting has given one back.
-  std::unique_ptr<line_batch> take_empty() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (made_ < kInFlight) {
-      ++made_;
-      return std::make_unique<line_batch>();
-    }
-    changed_.wait(lock, [this] { return !empty_.empty(); });
-    std::unique_ptr<line_batch> batch = std::move(empty_.back());
-    empty_.pop_back();
-    return batch;
-  }
-  void give_back(std::unique_ptr<line_batch> batch) {
-    batch->clear();
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      empty_.push_back(std::move(batch));
-    }
-    changed_.notify_all();
-  }
-  // The scan's batches in order; nullptr marks the end.
-  void push(std::unique_ptr<line_batch> batch) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      full_.push_back(std::move(batch));
-    }
-    changed_.notify_all();
-  }
-  std::unique_ptr<line_batch> pop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !full_.empty(); });
-    std::unique_ptr<line_batch> batch = std::move(full_.front());
-    full_.pop_front();
-    return batch;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::unique_ptr<line_batch>> full_;
-  std::vector<std::unique_ptr<line_batch>> empty_;
-  std::size_t made_ = 0;
-};
-
-// The second reading's scan on a thread of its own: what
-// term_counting_sink does before count_line, the lines handed over in
-// batches to the counting.
-struct term_scanning_sink {
-  static constexpr std::size_t kBatchLines = 1024;
-  static constexpr std::size_t kBatchWords = 2048;
-
-  const run_filter& filter;
-  const page_text::byte_spans& heads;
-  const term_rules& rules;
-  bool keep_spellings;
-  batch_queue& queue;
-  line_classifier classifier{};
-  std::unique_ptr<line_batch> batch{};
-  std::size_t line_begin = 0;  // the first word of the current line in the batch
-  std::string buffer{};
-  run_history ahead{};
-  std::size_t next_head = 0;
-
-  void on_word(const raw_word& raw) {
-    run_word word = make_run_word(raw, batch->keys, buffer, rules);
-    if (word.countable && keep_spellings && raw.spelling != raw.token) {
-      batch->spellings.emplace_back(raw.spelling, batch->words.size() - line_begin);
-    }
-    extend_runs(
-        ahead, word, [] {},
-        [&](std::size_t count) {
-          const std::uint64_t hash = ahead.hash_of_last(count);
-          word.runs = static_cast<std::uint8_t>(word.runs | 1u << (count - 2));
-          word.run_hashes[count - 2] = hash;
-        });
-    batch->words.push_back(word);
-    if (batch->words.size() - line_begin >= kLongLine) end_line(line_kind::text, false);
-  }
-
-  void on_line_at(std::uint64_t offset, std::string_view kept, std::size_t size) {
-    const line_kind kind = classifier.classify(kept, size);
-    while (next_head < heads.size() && heads[next_head].first < offset) ++next_head;
-    end_line(kind, next_head < heads.size() && heads[next_head].first == offset);
-  }
-
-  void on_page_end() {
-    ahead.clear();
-    batch->ends.push_back(
-        {batch->words.size(), batch->spellings.size(), line_kind::text, false, true});
-    hand_over_when_full();
-  }
-
-  void end_line(line_kind kind, bool running_head) {
-    if (running_head) ahead.clear();
-    batch->ends.push_back(
-        {batch->words.size(), batch->spellings.size(), kind, running_head, false});
-    line_begin = batch->words.size();
-    hand_over_when_full();
-  }
-
-  void hand_over_when_full() {
-    if (batch->ends.size() < kBatchLines && batch->words.size() < kBatchWords) return;
-    queue.push(std::move(batch));
-    batch = queue.take_empty();
-    line_begin = 0;
-  }
-};
-
-// The second reading with its scan on a thread of its own (see
-// count_terms): the same counts as one thread's.
-page_text::read_status count_terms_beside_scan(int fd, term_counting_sink& counting,
-                                               std::size_t block_size) {
-  batch_queue queue;
-  page_text::read_status status = page_text::read_status::ok;
-  std::thread scan([&] {
-    term_scanning_sink sink{.filter = counting.filter,
-                            .heads = counting.heads,
-                            .rules = counting.rules,
-                            .keep_spellings = counting.keep_spellings,
-                            .queue = queue};
-    sink.batch = queue.take_empty();
-    status = scan_terms(fd, sink, block_size, counting.rules);
-    // What is left after the last line end counts as a line of text.
-    sink.end_line(line_kind::text, false);
-    queue.push(std::move(sink.batch));
-    queue.push(nullptr);
-  });
-  while (std::unique_ptr<line_batch> batch = queue.pop()) {
-    std::size_t words = 0;
-    std::size_t spellings = 0;
-    const std::vector<line_batch::line_end>& ends = batch->ends;
-    for (std::size_t e = 0; e < ends.size(); ++e) {
-      const line_batch::line_end& end = ends[e];
-      if (end.page_end) {
-        counting.count_page_end();
-        continue;
-      }
-      // The next line's stems' slots and filter blocks, asked for ahead.
-      if (e + 1 < ends.size()) {
-        for (std::size_t w = end.words; w < ends[e + 1].words; ++w) {
-          const run_word& word = batch->words[w];
-          if (!word.countable) continue;
-          counting.counts.stems.prefetch(word.key);
-          for (std::size_t k = 0; k + 1 < kMaxRunWords; ++k) {
-            if ((word.runs & 1u << k) != 0) counting.filter.prefetch_repeated(word.run_hashes[k]);
-          }
-        }
-      }
-      counting.count_words(std::span<run_word>(batch->words.data() + words, end.words - words),
-                           batch->keys.data(),
-                           std::span<const std::pair<std::string, std::size_t>>(
-                               batch->spellings.data() + spellings, end.spellings - spellings),
-                           end.kind, end.running_head);
-      words = end.words;
-      spellings = end.spellings;
-    }
-    queue.give_back(std::move(batch));
-  }
-  scan.join();
-  return status;
-}
 
 }  // namespace
 
@@ -575,8 +367,7 @@ std::uint64_t run_hash(const std::uint64_t* stem_hashes, std::size_t count) {
 page_text::read_status count_terms(int fd, const run_filter& filter,
                                    const page_text::byte_spans& heads, bool keep_spellings,
                                    term_counts& counts, std::size_t block_size,
-                                   const term_rules& rules, const run_hash_set* outline_runs,
-                                   unsigned threads) {
+                                   const term_rules& rules, const run_hash_set* outline_runs) {
   term_counting_sink sink{
       .filter = filter,
       .heads = heads,
@@ -585,13 +376,8 @@ page_text::read_status count_terms(int fd, const run_filter& filter,
       .keep_spellings = keep_spellings,
       .counts = counts,
       .classifier = line_classifier()};
-  page_text::read_status status;
-  if (threads > 1) {
-    status = count_terms_beside_scan(fd, sink, block_size);
-  } else {
-    status = scan_terms(fd, sink, block_size, rules);
-    sink.count_line(line_kind::text);
-  }
+  const page_text::read_status status = scan_terms(fd, sink, block_size, rules);
+  sink.count_line(line_kind::text);
   counts.page_count = sink.page + (sink.page_counted ? 1 : 0);
   return status;
 }

@@ -176,15 +176,12 @@ page_text::read_status count_runs(int fd, run_filter& filter,
 // The runs of `outline_runs` (when given) are counted from one occurrence
 // on, as those on heading lines are.
 // With `keep_spellings` the spellings with a capital are counted too.
-// With `threads` above 1 the text is scanned on a thread of its own while
-// the calling one counts the lines scanned so far; the counts are the same.
 page_text::read_status count_terms(int fd, const run_filter& filter,
                                    const page_text::byte_spans& heads, bool keep_spellings,
                                    term_counts& counts,
                                    std::size_t block_size = page_text::kBlockSize,
                                    const term_rules& rules = byte_term_rules(),
-                                   const run_hash_set* outline_runs = nullptr,
-                                   unsigned threads = 1);
+                                   const run_hash_set* outline_runs = nullptr);
 
 // The runs of the titles `titles`, each title a text of its own, cut by
 // `rules` as the page text is.

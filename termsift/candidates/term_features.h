@@ -45,7 +45,6 @@
 #ifndef TERMSIFT_TERM_FEATURES_H_
 #define TERMSIFT_TERM_FEATURES_H_
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -89,18 +88,8 @@ class term_features {
   // keeping millions of them in memory at once.
   template <class F>
   void for_each_term(F f) const {
-    for_each_term(0, places(), f);
-  }
-
-  // The terms stand at places 0 to places() - 1, in the order of terms():
-  // every word has one, and every run, a candidate or not. Calls `f(term)`
-  // for the terms at places `begin` to `end` - 1, in that order.
-  std::size_t places() const { return words_.size() + counts_.runs.size(); }
-  template <class F>
-  void for_each_term(std::size_t begin, std::size_t end, F f) const {
-    for (std::size_t p = begin; p < end && p < words_.size(); ++p) f(term_ref{words_[p], false});
-    for (std::size_t p = std::max(begin, words_.size()); p < end; ++p) {
-      const auto r = static_cast<std::uint32_t>(p - words_.size());
+    for (const std::uint32_t stem : words_) f(term_ref{stem, false});
+    for (std::uint32_t r = 0; r < counts_.runs.size(); ++r) {
       if (is_run_candidate(counts_.runs[r].figures)) f(term_ref{r, true});
     }
   }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
 #include "term_features.h"
@@ -23,14 +21,6 @@ struct scored {
   term_ref term;
 };
 
-// Terms from one place on, counted for the split among threads.
-struct stretch {
-  std::size_t begin;  // a place (term_features::places)
-  std::size_t terms;  // the terms from there to the next stretch
-};
-
-constexpr std::size_t kStretchTerms = 4096;
-
 // The features whose value is 0 or 1 for many terms of a document, with
 // tests in many trees: a model cut down to terms of the same values of
 // these (a class) walks about half the steps of the whole one.
@@ -39,14 +29,14 @@ constexpr std::string_view kClassFeatures[] = {
     "stop_inside",   "repeated",    "heading",     "heading_share", "contents_share", "digit_cut",
     "inside_longer", "in_runs",     "capital_mid", "capital_start", "plural_share"};
 
-// A class is cut down once a thread has met this many terms of it, and at
-// most kMostClasses are, to keep their tables small beside the counts.
+// A class is cut down once the ranking has met this many terms of it, and
+// at most kMostClasses are, to keep their tables small beside the counts.
 constexpr std::size_t kClassAfter = 64;
 constexpr std::size_t kMostClasses = 256;
 
 // The model cut down to the words and to the runs of one document
 // (term_features::box), and to classes of them. The classes' models are
-// made as the threads ask for them, and kept for all.
+// made as the ranking asks for them.
 class document_models {
  public:
   explicit document_models(const term_features& features)
@@ -74,9 +64,8 @@ class document_models {
   }
 
   // The model of the class `key`, made at the first call; nullptr when
-  // kMostClasses have been made. Safe to call from several threads.
+  // kMostClasses have been made.
   const boxed_model* of_class(std::uint64_t key) {
-    const std::lock_guard<std::mutex> lock(mutex_);
     const auto found = classes_.find(key);
     if (found != classes_.end()) return found->second.get();
     if (classes_.size() >= kMostClasses) return nullptr;
@@ -94,22 +83,19 @@ class document_models {
   boxed_model words_;
   boxed_model runs_;
   std::vector<std::size_t> class_features_;
-  std::mutex mutex_;
   std::unordered_map<std::uint64_t, std::unique_ptr<boxed_model>> classes_;
 };
 
-// Scores the terms at places `begin` to `end` - 1 and keeps those that can
-// be among the best `limit` of them: those scoring at least the limit-th
+// Scores the `terms` terms of `features` and keeps those that can be among
+// the best `limit` (at most `terms`): those scoring at least the limit-th
 // sum. The kept ones are cut down to those whenever they grow to twice as
 // many as the last cut left (and `limit`), so that millions of terms never
 // take a sum each in memory at once. A cut by the limit-th sum of some of
 // the terms drops only terms below the limit-th sum of them all, so what
 // is left at the end is the same.
 std::vector<scored> score_terms(const term_features& features, document_models& models,
-                                std::size_t begin, std::size_t end, std::size_t terms,
-                                std::size_t limit) {
+                                std::size_t terms, std::size_t limit) {
   std::vector<scored> all;
-  limit = std::min(limit, terms);
   std::size_t next_cut = 2 * limit;
   auto cut = [&all, limit] {
     if (all.size() <= limit) return;
@@ -133,8 +119,8 @@ std::vector<scored> score_terms(const term_features& features, document_models& 
   std::vector<double> grouped_sums(kBatch);
   std::vector<const model_table*> table(kBatch);
   std::vector<std::uint32_t> picks(kBatch);
-  // This thread's count of terms by class, and the class's model once it
-  // has one (or is refused one).
+  // The count of terms by class, and the class's model once it has one
+  // (or is refused one).
   struct class_use {
     std::size_t terms = 0;
     const boxed_model* model = nullptr;
@@ -206,7 +192,7 @@ std::vector<scored> score_terms(const term_features& features, document_models& 
       next_cut = std::max(2 * limit, 2 * all.size());
     }
   };
-  features.for_each_term(begin, end, [&](term_ref term) {
+  features.for_each_term([&](term_ref term) {
     refs.push_back(term);
     if (refs.size() == kBatch) score_batch();
   });
@@ -218,57 +204,14 @@ std::vector<scored> score_terms(const term_features& features, document_models& 
 }  // namespace
 
 std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
-                                       const page_text::term_typography* typography,
-                                       unsigned jobs) {
+                                       const page_text::term_typography* typography) {
   if (top == 0) return {};
   const term_features features(counts, typography);
   document_models models(features);
-  // The terms in stretches of kStretchTerms, so that threads can take
-  // shares of about the same size.
-  std::vector<stretch> stretches;
   std::size_t count = 0;
-  // Every word is a term, and the words come first: the count of terms
-  // before a word is its place.
-  const std::size_t words = features.places() - counts.runs.size();
-  features.for_each_term([&](term_ref term) {
-    const std::size_t place = term.run ? words + term.index : count;
-    if (count % kStretchTerms == 0) stretches.push_back({place, 0});
-    ++stretches.back().terms;
-    ++count;
-  });
+  features.for_each_term([&count](term_ref) { ++count; });
   const std::size_t limit = top < count ? static_cast<std::size_t>(top) : count;
-  // Each thread keeps what can be among the best `limit` of its share; the
-  // best `limit` of all are among those. The shares are joined in order,
-  // so nothing depends on which thread ends first.
-  const std::size_t threads =
-      std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(1, stretches.size()));
-  std::vector<std::vector<scored>> kept(threads);
-  auto share = [&](std::size_t t) {
-    const std::size_t first = stretches.size() * t / threads;
-    const std::size_t last = stretches.size() * (t + 1) / threads;
-    std::size_t terms = 0;
-    for (std::size_t k = first; k < last; ++k) terms += stretches[k].terms;
-    const std::size_t begin = stretches[first].begin;
-    const std::size_t end = last < stretches.size() ? stretches[last].begin : features.places();
-    kept[t] = score_terms(features, models, begin, end, terms, limit);
-  };
-  if (threads == 1) {
-    if (!stretches.empty()) share(0);
-  } else {
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(share, t);
-    share(0);
-    for (std::thread& worker : workers) worker.join();
-  }
-  std::vector<scored> all = std::move(kept[0]);
-  for (std::size_t t = 1; t < threads; ++t) all.insert(all.end(), kept[t].begin(), kept[t].end());
-  if (all.size() > limit) {
-    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(limit - 1), all.end(),
-                     [](const scored& a, const scored& b) { return a.sum > b.sum; });
-    const double at = all[limit - 1].sum;
-    std::erase_if(all, [at](const scored& s) { return s.sum < at; });
-  }
+  const std::vector<scored> all = score_terms(features, models, count, limit);
   std::vector<candidate> terms;
   terms.reserve(all.size());
   for (const scored& s : all) {

@@ -29,12 +29,9 @@ struct candidate {
 // the highest probability first and, among equal ones, in byte order of
 // `text`.
 // `typography` holds the typographic counts of a PDF's terms (none for page
-// text); each candidate gets its own. The model's sums are shared among
-// up to `jobs` threads when there are many terms; the list is the same
-// for any number.
+// text); each candidate gets its own.
 std::vector<candidate> rank_candidates(const term_counts& counts, std::uint64_t top,
-                                       const page_text::term_typography* typography = nullptr,
-                                       unsigned jobs = 1);
+                                       const page_text::term_typography* typography = nullptr);
 
 // Sets the spelling of every term of `terms`: the spelling seen most often
 // of each of its words (on a tie the first in byte order), joined by single

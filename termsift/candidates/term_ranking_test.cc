@@ -256,13 +256,14 @@ TEST(TermModel, TheBoxesOfADocumentHoldForItsTerms) {
   EXPECT_GT(run_count, 0u);
 }
 
-// Shared among threads, the sums give the same list as on one, whatever
-// the cut: terms of equal sums in byte order, however far apart they
-// stand in the counts, and a cut longer than the list.
-TEST(TermRanking, ThreadsGiveTheSameList) {
+// Over many batches and cuts of the kept terms, every shorter list is the
+// start of the whole one: terms of equal sums in byte order, however far
+// apart they stand in the counts, and a cut longer than the list. Every
+// sum is the whole model's, bit for bit, whichever cut-down model gave it.
+TEST(TermRanking, EveryCutIsTheStartOfTheWholeList) {
   // 300 pages of 40 words of their own, each once (thousands of terms of
-  // one sum, a few thousand a thread); "delta" and "alpha" with the same
-  // figures but their pages, at the two ends.
+  // one sum); "delta" and "alpha" with the same figures but their pages,
+  // at the two ends.
   const term_counts counts = testing::count_candidates_of(book(300, [](int p) {
     std::string extra;
     if (p == 2 || p == 4 || p == 6) extra += "delta ";
@@ -271,34 +272,28 @@ TEST(TermRanking, ThreadsGiveTheSameList) {
     return extra;
   }));
   const std::size_t all = term_features(counts).terms().size();
-  ASSERT_GT(all, 2 * 4096u);
-  for (const std::size_t top : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, all, all + 10}) {
-    const std::vector<candidate> one = rank_candidates(counts, top, nullptr, 1);
-    ASSERT_EQ(one.size(), std::min(top, all));
-    for (const unsigned jobs : {2u, 3u, 16u}) {
-      const std::vector<candidate> many = rank_candidates(counts, top, nullptr, jobs);
-      ASSERT_EQ(many.size(), one.size()) << top << " " << jobs;
-      for (std::size_t i = 0; i < one.size(); ++i) {
-        ASSERT_EQ(many[i].text, one[i].text) << top << " " << jobs << " " << i;
-        ASSERT_EQ(many[i].sum, one[i].sum) << many[i].text;
-        ASSERT_EQ(many[i].figures.occurrences, one[i].figures.occurrences) << many[i].text;
-      }
-    }
-    if (top == all) {
-      std::vector<std::string> texts;
-      for (const candidate& term : one) texts.push_back(term.text);
-      ASSERT_NE(place_of(texts, "alpha"), -1);
-      EXPECT_EQ(place_of(texts, "delta"), place_of(texts, "alpha") + 1);
-      // Every sum is the whole model's, bit for bit, whichever cut-down
-      // model gave it.
-      const term_features features(counts);
-      std::map<std::string, double> sums;
-      for (const term_ref term : features.terms()) {
-        sums[features.text(term)] = model_sum(kTermModel, features.of(term));
-      }
-      for (const candidate& term : one) ASSERT_EQ(term.sum, sums.at(term.text)) << term.text;
+  ASSERT_GT(all, 8 * 1000u);
+  const std::vector<candidate> whole = rank_candidates(counts, all + 10);
+  ASSERT_EQ(whole.size(), all);
+  for (const std::size_t top : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, all}) {
+    const std::vector<candidate> cut = rank_candidates(counts, top);
+    ASSERT_EQ(cut.size(), top);
+    for (std::size_t i = 0; i < top; ++i) {
+      ASSERT_EQ(cut[i].text, whole[i].text) << top << " " << i;
+      ASSERT_EQ(cut[i].sum, whole[i].sum) << cut[i].text;
+      ASSERT_EQ(cut[i].figures.occurrences, whole[i].figures.occurrences) << cut[i].text;
     }
   }
+  std::vector<std::string> texts;
+  for (const candidate& term : whole) texts.push_back(term.text);
+  ASSERT_NE(place_of(texts, "alpha"), -1);
+  EXPECT_EQ(place_of(texts, "delta"), place_of(texts, "alpha") + 1);
+  const term_features features(counts);
+  std::map<std::string, double> sums;
+  for (const term_ref term : features.terms()) {
+    sums[features.text(term)] = model_sum(kTermModel, features.of(term));
+  }
+  for (const candidate& term : whole) ASSERT_EQ(term.sum, sums.at(term.text)) << term.text;
 }
 
 TEST(TermRanking, SpellingsAreTheMostFrequentOfEachWord) {

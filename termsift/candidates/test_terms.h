@@ -17,12 +17,10 @@
 namespace termsift::testing {
 
 // Counts `text` as count_candidate_terms does, reading it in blocks of
-// `block_size` bytes, with the outline titles `titles`, the second reading
-// on `threads` threads.
+// `block_size` bytes, with the outline titles `titles`.
 inline term_counts count_candidates_of(const std::string& text,
                                        std::size_t block_size = page_text::kBlockSize,
-                                       const std::vector<std::string>& titles = {},
-                                       unsigned threads = 1) {
+                                       const std::vector<std::string>& titles = {}) {
   const page_text::testing::test_input input(text);
   page_text::byte_spans heads;
   page_text::find_running_heads(input.fd(), {}, heads, block_size);
@@ -32,8 +30,8 @@ inline term_counts count_candidates_of(const std::string& text,
   ::lseek(input.fd(), 0, SEEK_SET);
   term_counts counts;
   const run_hash_set outline_runs = runs_of_titles(titles);
-  count_terms(input.fd(), filter, heads, true, counts, block_size, byte_term_rules(), &outline_runs,
-              threads);
+  count_terms(input.fd(), filter, heads, true, counts, block_size, byte_term_rules(),
+              &outline_runs);
   return counts;
 }
 
