@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "term_model.h"
 #include "term_words.h"
 
 namespace termsift {
@@ -256,6 +257,41 @@ feature_vector term_features::of(term_ref term) const {
   v[i++] = styled_share(t.mono - t.listing);
   v[i++] = styled_share(t.listing_block);
   return v;
+}
+
+feature_box term_features::box(bool runs) const {
+  feature_box box;
+  // A name that is not a feature's bounds nothing.
+  auto bound = [&box](std::string_view name, double low, double high) {
+    const auto at = std::find(kFeatureNames.begin(), kFeatureNames.end(), name);
+    if (at == kFeatureNames.end()) return;
+    const auto f = static_cast<std::size_t>(at - kFeatureNames.begin());
+    box.low[f] = low;
+    box.high[f] = high;
+  };
+  auto fix = [&bound](std::string_view name, double value) { bound(name, value, value); };
+  if (runs) {
+    bound("size", 2, kMaxRunWords);
+  } else {
+    // What of() sets for a word alone.
+    fix("size", 1);
+    fix("cohesion_rare", 1);
+    fix("cohesion_freq", 1);
+    fix("stop_inside", 0);
+    fix("association", 0);
+    fix("repeated", 0);
+  }
+  const double pages = std::max<double>(1.0, static_cast<double>(counts_.page_count));
+  fix("document_pages", std::log(pages));
+  const bool styled = typography_ != nullptr && !typography_->empty();
+  fix("typography", styled ? 1 : 0);
+  if (!styled) {
+    for (const std::string_view name : {"bold_share", "italic_share", "larger_share", "outline",
+                                        "listing_share", "inline_share", "block_share"}) {
+      fix(name, 0);
+    }
+  }
+  return box;
 }
 
 page_text::typographic_counts term_features::typography_of(term_ref term) const {

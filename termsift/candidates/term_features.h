@@ -65,6 +65,8 @@ extern const std::array<std::string_view, kFeatureCount> kFeatureNames;
 
 using feature_vector = std::array<double, kFeatureCount>;
 
+struct feature_box;
+
 // A candidate term: a stem id, or an index into counts.runs.
 struct term_ref {
   std::uint32_t index = 0;
@@ -94,6 +96,13 @@ class term_features {
 
   // The features of `term`.
   feature_vector of(term_ref term) const;
+
+  // Bounds that the features of every word (`runs` false) or of every run
+  // keep to in this document: what of() gives alike to all of them, such
+  // as the document's pages. They let the model skip the tests that come
+  // out the same for all (boxed_model); the ranking checks a vector
+  // against them before it relies on them.
+  feature_box box(bool runs) const;
 
   // The typographic counts of `term`.
   page_text::typographic_counts typography_of(term_ref term) const;

@@ -10,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
+#include <vector>
 
 #include "term_features.h"
 
@@ -48,11 +50,61 @@ extern const model_table kTermModel;
 // The model's sum for `features` (the log-odds) under `model`.
 double model_sum(const model_table& model, const feature_vector& features);
 
-// The sums of many vectors at once, `sums[i]` of `features[i]`: each tree
-// walked for all of them in turn, which keeps the tree in the cache and the
-// walks side by side.
+// The sums of many vectors at once, `sums[i]` of `features[i]`: sixteen
+// of them at a time walk every tree side by side. Each sum is model_sum's
+// bit for bit (the trees added in their order).
 void model_sums(const model_table& model, std::span<const feature_vector> features,
                 std::span<double> sums);
+
+// The same for some of them: `sums[k]` of `features[picks[k]]`.
+void model_sums(const model_table& model, std::span<const feature_vector> features,
+                std::span<const std::uint32_t> picks, std::span<double> sums);
+
+// Bounds that every vector of some set of terms keeps to: each feature
+// between its `low` and its `high` (both included). By default anything.
+struct feature_box {
+  feature_box() {
+    low.fill(-std::numeric_limits<double>::infinity());
+    high.fill(std::numeric_limits<double>::infinity());
+  }
+  // Feature `f` is `value` for every vector of the set.
+  void fix(std::size_t f, double value) { low[f] = high[f] = value; }
+  // True when `features` is inside (never for a feature that is not a
+  // number).
+  bool holds(const feature_vector& features) const {
+    for (std::size_t f = 0; f < kFeatureCount; ++f) {
+      if (!(low[f] <= features[f] && features[f] <= high[f])) return false;
+    }
+    return true;
+  }
+
+  feature_vector low;
+  feature_vector high;
+};
+
+// `model` cut down to the vectors of a box: a node whose test comes out
+// the same for every vector in the box is left out, its children taking
+// its place, so the walks are shorter (a tree that ends in one leaf has
+// depth 0). For a vector in the box every tree ends in the same leaf as in
+// `model`, and the trees are in the same order, so its sum is `model`'s
+// bit for bit.
+class boxed_model {
+ public:
+  boxed_model(const model_table& model, const feature_box& box);
+  boxed_model(const boxed_model&) = delete;
+  boxed_model& operator=(const boxed_model&) = delete;
+
+  const model_table& table() const { return table_; }
+  const feature_box& box() const { return box_; }
+  // The steps of one walk through every tree.
+  std::size_t steps() const;
+
+ private:
+  feature_box box_;
+  std::vector<model_node> nodes_;
+  std::vector<model_tree> trees_;
+  model_table table_;
+};
 
 // The probability of `features` under the report's model.
 double term_probability(const feature_vector& features);
