@@ -1,6 +1,7 @@
 #include "locator_choice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -18,22 +19,32 @@ std::vector<double> locator_weights(const index_entry& entry, const locator_cont
   std::vector<double> z(n, 0);
   std::vector<double> second_terms(model.second_pass ? n : 0, 0);
   std::vector<std::size_t> order;  // the usable pages, for the second pass
-  for_each_locator_row(entry, context, usable, [&](std::size_t i, const locator_row& row) {
-    double sum = model.bias;
+  for_each_locator_block(entry, context, usable, [&](const locator_block& block) {
+    std::array<double, kLocatorBlock> sum;
+    sum.fill(model.bias);
     if (model.second_pass) {
       // Both sums in one loop, each adding its terms in the order it
-      // would alone: the two chains of additions run side by side.
-      double terms = 0;
+      // would alone: the chains of additions of the block's rows run side
+      // by side.
+      std::array<double, kLocatorBlock> terms{};
       for (std::size_t f = 0; f < kLocatorFeatures; ++f) {
-        sum += model.weights[f] * row[f];
-        terms += model.second_weights[f] * row[f];
+        for (std::size_t r = 0; r < kLocatorBlock; ++r) {
+          sum[r] += model.weights[f] * block.features[f][r];
+          terms[r] += model.second_weights[f] * block.features[f][r];
+        }
       }
-      second_terms[i] = terms;
-      order.push_back(i);
+      for (std::size_t r = 0; r < block.rows; ++r) {
+        second_terms[block.place[r]] = terms[r];
+        order.push_back(block.place[r]);
+      }
     } else {
-      for (std::size_t f = 0; f < kLocatorFeatures; ++f) sum += model.weights[f] * row[f];
+      for (std::size_t f = 0; f < kLocatorFeatures; ++f) {
+        for (std::size_t r = 0; r < kLocatorBlock; ++r) {
+          sum[r] += model.weights[f] * block.features[f][r];
+        }
+      }
     }
-    z[i] = sum;
+    for (std::size_t r = 0; r < block.rows; ++r) z[block.place[r]] = sum[r];
   });
   if (model.second_pass && !order.empty()) {
     sort_by_descending_value(order, z);

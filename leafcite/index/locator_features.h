@@ -88,12 +88,20 @@ bool contents_like(const page_shape& page);
 std::vector<locator_row> locator_features(const index_entry& entry, const locator_context& context,
                                           std::vector<bool>& usable);
 
-// The same rows handed one at a time to `row(i, features)`, i the place of
-// a usable page in `entry`, in page order; `usable` as above. The row is
-// valid during the call alone.
-void for_each_locator_row(const index_entry& entry, const locator_context& context,
-                          std::vector<bool>& usable,
-                          const std::function<void(std::size_t, const locator_row&)>& row);
+// The same rows handed over a few at a time, feature by feature, to
+// `emit(block)`, in page order; `usable` as above. The block is valid
+// during the call alone. Laid out so, the rows' weighted sums run side by
+// side, each adding its terms in the order of the features.
+inline constexpr std::size_t kLocatorBlock = 8;
+struct locator_block {
+  std::size_t rows = 0;                            // of kLocatorBlock
+  std::array<std::size_t, kLocatorBlock> place{};  // of each row's page in the entry
+  // features[f][r]: feature f of row r; 0 in the rows beyond `rows`.
+  std::array<std::array<double, kLocatorBlock>, kLocatorFeatures> features{};
+};
+void for_each_locator_block(const index_entry& entry, const locator_context& context,
+                            std::vector<bool>& usable,
+                            const std::function<void(const locator_block&)>& emit);
 
 }  // namespace leafcite
 
